@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace zkt {
+
+// What a reader or writer of the core reports; the window that called it picks the message.
+enum class FileStatus {
+    Ok,
+    NotFound,    // no such file
+    OpenFailed,  // exists but cannot be opened (permissions, a directory)
+    ReadFailed,
+    WriteFailed, // cannot create, write or replace (read-only folder, full disk)
+    Unencodable, // a text that code page 932 cannot hold
+    BadFormat,
+};
+
+const char* FileStatusText(FileStatus s);
+
+} // namespace zkt

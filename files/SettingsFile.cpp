@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "files/SettingsFile.h"
+
+#include "files/SafeFile.h"
+#include "state/Cp932.h"
+#include "state/Numbers.h"
+#include "state/Text.h"
+
+#include <functional>
+
+namespace zkt {
+namespace {
+
+// A whole number held in 16 bits; a value outside that range counts as 0.
+int16_t Whole16(double v) {
+    const double r = RoundHalfEven(v);
+    return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : 0;
+}
+
+using Store = std::function<void(Settings&, const std::string&)>;
+
+struct Key {
+    std::string_view prefix;
+    Store store;
+};
+
+// Tried in this order; the first prefix that matches takes the line.
+const Key kKeys[] = {
+    {"UserName=", [](Settings& s, const std::string& v) { s.UserName = v; }},
+    {"FoodFile=", [](Settings& s, const std::string& v) { s.FoodFile = v; }},
+    {"SekkeiFile=", [](Settings& s, const std::string& v) { s.SekkeiFile = v; }},
+    {"BW=", [](Settings& s, const std::string& v) { s.DefaultCow.BW = NumericValue(v); }},
+    {"San=", [](Settings& s, const std::string& v) { s.DefaultCow.San = NumericValue(v); }},
+    {"Milk=", [](Settings& s, const std::string& v) { s.DefaultCow.Milk = NumericValue(v); }},
+    {"DG=", [](Settings& s, const std::string& v) { s.DefaultCow.DG = static_cast<float>(NumericValue(v)); }},
+    {"Nin=", [](Settings& s, const std::string& v) { s.DefaultCow.Nin = Whole16(NumericValue(v)); }},
+    {"Mt=", [](Settings& s, const std::string& v) { s.Mt = static_cast<float>(NumericValue(v)); }},
+    {"Ml=", [](Settings& s, const std::string& v) { s.Ml = static_cast<float>(NumericValue(v)); }},
+    {"Gt=", [](Settings& s, const std::string& v) { s.Gt = static_cast<float>(NumericValue(v)); }},
+    {"Gl=", [](Settings& s, const std::string& v) { s.Gl = static_cast<float>(NumericValue(v)); }},
+    {"Kt=", [](Settings& s, const std::string& v) { s.Kt = static_cast<float>(NumericValue(v)); }},
+    {"Kl=", [](Settings& s, const std::string& v) { s.Kl = static_cast<float>(NumericValue(v)); }},
+    {"Ct=", [](Settings& s, const std::string& v) { s.Ct = static_cast<float>(NumericValue(v)); }},
+    {"Cl=", [](Settings& s, const std::string& v) { s.Cl = static_cast<float>(NumericValue(v)); }},
+    {"FoodFileSave=", [](Settings& s, const std::string& v) { s.FoodFileSave = Whole16(NumericValue(v)); }},
+    {"ClipOption=", [](Settings& s, const std::string& v) {
+         s.ClipOption = static_cast<int16_t>(WholeNumberOfText(v).value_or(0));
+     }},
+};
+
+void ParseLine(std::string_view raw, Settings& s) {
+    if (raw.empty() || raw[0] == '[') return;
+    // CP932 keeps CR and LF out of double-byte characters, so lines split before decoding.
+    const std::string line = DecodeCp932Lenient(raw);
+    for (const Key& key : kKeys) {
+        if (line.compare(0, key.prefix.size(), key.prefix) == 0) {
+            key.store(s, line.substr(key.prefix.size()));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::string SettingsPath(std::string_view programDir) { return JoinPath(programDir, kSettingsName); }
+
+void ParseSettings(std::string_view bytes, Settings& settings) {
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        ParseLine(bytes.substr(start, end - start), settings);
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+SettingsRead ReadSettings(std::string_view programDir, Settings& settings) {
+    const std::string path = SettingsPath(programDir);
+    std::string bytes;
+    switch (ReadWholeFile(path, bytes)) {
+    case FileStatus::Ok: break;
+    case FileStatus::NotFound: return SettingsRead::Missing;
+    default: return SettingsRead::Unreadable;
+    }
+    ParseSettings(bytes, settings);
+    return SettingsRead::Read;
+}
+
+std::string FormatSettings(const Settings& s, FileStatus& status) {
+    status = FileStatus::Ok;
+    std::string out;
+    auto line = [&](std::string_view text) {
+        const auto bytes = EncodeCp932(text);
+        if (!bytes) status = FileStatus::Unencodable;
+        out += bytes.value_or("");
+        out += "\r\n";
+    };
+    auto key = [&](std::string_view k, const std::string& v) { line(std::string(k) + v); };
+    line("[User]");
+    key("UserName=", s.UserName);
+    line("");
+    line("[Files]");
+    key("FoodFile=", s.FoodFile);
+    key("SekkeiFile=", s.SekkeiFile);
+    line("");
+    line("[Cow states]");
+    key("BW=", PlainDouble(s.DefaultCow.BW));
+    key("San=", PlainDouble(s.DefaultCow.San));
+    key("Milk=", PlainDouble(s.DefaultCow.Milk));
+    key("DG=", PlainSingle(s.DefaultCow.DG));
+    key("Nin=", std::to_string(s.DefaultCow.Nin));
+    line("");
+    line("[Options]");
+    key("FoodFileSave=", std::to_string(s.FoodFileSave));
+    key("ClipOption=", std::to_string(s.ClipOption));
+    line("");
+    line("[Win states]");
+    key("Mt=", PlainSingle(s.Mt));
+    key("Ml=", PlainSingle(s.Ml));
+    key("Gt=", PlainSingle(s.Gt));
+    key("Gl=", PlainSingle(s.Gl));
+    key("Kt=", PlainSingle(s.Kt));
+    key("Kl=", PlainSingle(s.Kl));
+    key("Ct=", PlainSingle(s.Ct));
+    key("Cl=", PlainSingle(s.Cl));
+    line("");
+    return out;
+}
+
+FileStatus WriteSettings(std::string_view programDir, const Settings& settings) {
+    FileStatus status;
+    const std::string bytes = FormatSettings(settings, status);
+    if (status != FileStatus::Ok) return status;
+    return ReplaceFile(SettingsPath(programDir), bytes);
+}
+
+Settings FirstRunSettings(std::string_view prefix) {
+    Settings s;
+    s.UserName = "ユーザー";
+    s.FoodFile = JoinPath(prefix, "Food.zkf");
+    s.SekkeiFile = JoinPath(prefix, "Sekkei.zkp");
+    s.DefaultCow.BW = 500;
+    s.DefaultCow.San = 3;
+    s.Mt = 1000;
+    s.Ml = 1000;
+    return s;
+}
+
+} // namespace zkt

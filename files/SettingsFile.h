@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "files/FileStatus.h"
+#include "state/AppState.h"
+
+#include <string>
+#include <string_view>
+
+namespace zkt {
+
+inline constexpr std::string_view kSettingsName = "zkt_win.ini";
+
+// The settings file of a program directory.
+std::string SettingsPath(std::string_view programDir);
+
+enum class SettingsRead {
+    Read,       // the file was read into the settings
+    Missing,    // no settings file: the first-run set-up follows
+    Unreadable, // it exists but cannot be read; it must not be overwritten by first-run values
+};
+
+// Reads the settings file of the program directory into `settings`. Keys the file lacks
+// leave their values as they were.
+SettingsRead ReadSettings(std::string_view programDir, Settings& settings);
+
+// Parses the bytes of a settings file (CR LF, lone CR or lone LF line ends).
+void ParseSettings(std::string_view bytes, Settings& settings);
+
+// The whole file as WriteSettings writes it: CP932, CR LF. `status` becomes Unencodable
+// when a text cannot be held in code page 932.
+std::string FormatSettings(const Settings& settings, FileStatus& status);
+
+// Creates or replaces the settings file; the old file stays whole when this fails.
+FileStatus WriteSettings(std::string_view programDir, const Settings& settings);
+
+// The values of a first run, the two data files in the directory `prefix` (bare names
+// when it is empty).
+Settings FirstRunSettings(std::string_view prefix);
+
+} // namespace zkt

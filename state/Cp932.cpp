@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "state/Cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace zkt {
+namespace {
+
+// A conversion descriptor opened once per direction; iconv_open costs far more than
+// converting a name, and the program has one thread.
+iconv_t Descriptor(bool encode) {
+    static iconv_t toCp932 = iconv_open("CP932", "UTF-8");
+    static iconv_t fromCp932 = iconv_open("UTF-8", "CP932");
+    iconv_t cd = encode ? toCp932 : fromCp932;
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+}
+
+// One conversion with glibc iconv. Returns false at the first byte or character that the
+// target cannot take; `consumed` then tells how far the input was converted.
+bool Convert(bool encode, std::string_view in, std::string& out,
+             size_t* consumed = nullptr) {
+    out.clear();
+    iconv_t cd = Descriptor(encode);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    bool ok = true;
+    char buf[1024];
+    while (srcLeft > 0) {
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) { // flush any shift state
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buf, dst - buf);
+    }
+    if (consumed) *consumed = in.size() - srcLeft;
+    return ok;
+}
+
+// Byte length of the UTF-8 sequence that starts with `lead`.
+size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+} // namespace
+
+std::optional<std::string> EncodeCp932(std::string_view utf8) {
+    std::string out;
+    if (!Convert(true, utf8, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> DecodeCp932(std::string_view cp932) {
+    std::string out;
+    if (!Convert(false, cp932, out)) return std::nullopt;
+    return out;
+}
+
+std::string DecodeCp932Lenient(std::string_view cp932) {
+    std::string out;
+    while (!cp932.empty()) {
+        std::string part;
+        size_t consumed = 0;
+        const bool ok = Convert(false, cp932, part, &consumed);
+        out += part;
+        if (ok) break;
+        out += "\xEF\xBF\xBD"; // U+FFFD for the byte that could not be read
+        cp932.remove_prefix(std::min(cp932.size(), consumed + 1));
+    }
+    return out;
+}
+
+bool IsCp932(std::string_view utf8) { return EncodeCp932(utf8).has_value(); }
+
+std::optional<std::size_t> Cp932Length(std::string_view utf8) {
+    const auto bytes = EncodeCp932(utf8);
+    if (!bytes) return std::nullopt;
+    return bytes->size();
+}
+
+std::string CutCp932(std::string_view utf8, std::size_t maxBytes) {
+    std::string out;
+    size_t bytes = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t len = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        const auto ch = Cp932Length(utf8.substr(i, len));
+        if (!ch || bytes + *ch > maxBytes) break;
+        bytes += *ch;
+        out.append(utf8.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+std::string FitCp932Field(std::string_view cp932, std::size_t width) {
+    std::string out;
+    for (size_t i = 0; i < cp932.size();) {
+        const size_t len = IsCp932Lead(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+        if (out.size() + len > width || i + len > cp932.size()) break;
+        out.append(cp932.substr(i, len));
+        i += len;
+    }
+    out.append(width - out.size(), ' ');
+    return out;
+}
+
+} // namespace zkt

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "state/Numbers.h"
+#include "state/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace zkt;
+
+TEST(NumericValue, LeadingNumberOfText) {
+    const struct { const char* text; double value; } cases[] = {
+        {"480", 480},      {" 480", 480},     {"480kg", 480},   {"", 0},
+        {"kg", 0},         {".", 0},          {"1.2.3", 1.2},   {"-3.5", -3.5},
+        {"+2", 2},         {".5", 0.5},       {"  -.5x", -0.5}, {"1e5", 1},
+        {"- 5", 0},        {"12 34", 12},     {"\t7", 7},       {"-", 0},
+        {"0.6", 0.6},      {"000123", 123},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(WholeNumberOfText, WholeTextMustBeANumber) {
+    const struct { const char* text; std::optional<int> value; } cases[] = {
+        {"1", 1},  {" 1 ", 1},  {"0", 0},  {"1.5", 2},  {"0.5", 0},  {"-2", -2},
+        {"abc", std::nullopt}, {"1x", std::nullopt}, {"", std::nullopt},
+        {"99999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeNumberOfText(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(RoundHalfEven, HalvesGoToEven) {
+    const struct { double in, out; } cases[] = {
+        {76.5, 76}, {77.5, 78}, {2.5, 2}, {3.5, 4}, {0.49, 0}, {0.51, 1}, {-1.5, -2}, {-2.5, -2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(FormatNumber, Patterns) {
+    const struct { double value; const char* pattern; const char* text; } cases[] = {
+        {6.5593, "#0.00kg", "6.56kg"},
+        {0, "#0.00kg", "0.00kg"},
+        {1008.74, "###0.0 g ", "1008.7 g "},
+        {522.74, "###0.0 g ", "522.7 g "},
+        {0, "###0.0 g ", "0.0 g "},
+        {14.1585, "#0.00Mcal", "14.16Mcal"},
+        {105.498, "##0.0", "105.5"},
+        {1234.5, "##0.0", "1234.5"}, // digits before the point are never cut
+        {0, "##0.0", "0.0"},
+        {6, "#0.0#", "6.0"},
+        {2.25, "#0.0#", "2.25"},
+        {1.126, "#0.0#", "1.13"},
+        {3, "0.0##", "3.0"},
+        {2.25, "0.0##", "2.25"},
+        {1.23456, "0.0##", "1.235"},
+        {4.8, "00.0", "04.8"},
+        {17.4, "00.0", "17.4"},
+        {123.4, "00.0", "123.4"},
+        {0, "00.0", "00.0"},
+        {88, "##0.0#", "88.0"},
+        {3.62, "##0.0#", "3.62"},
+        {88.5, " ##0.0#", " 88.5"},
+        {0.36, " ##0.0#", " 0.36"},
+        {2100, " ##0.0#", " 2100.0"},
+        {280, "#####0.0", "280.0"},
+        {1234567.84, "#####0.0", "1234567.8"},
+        {9.5, "00.00", "09.50"},
+        {7, "000", "007"},
+        {300, "000", "300"},
+        {1234, "000", "1234"},
+        {60, "###", "60"},
+        {0, "###", ""},
+        {9.5, "#0.00 ", "9.50 "},
+        {0.352, "#0.00( \\0.2- \\0.6)", "0.35( 0.2- 0.6)"},
+        {17.4, "#0.00( 9.2-12.8)", "17.40( 9.2-12.8)"},
+        {0.84, "#0.00(    -    )", "0.84(    -    )"},
+        {-1.5, "#0.00", "-1.50"},
+        {-0.001, "#0.00", "0.00"}, // no minus on a value that shows as zero
+        {0.125, "#0.00", "0.13"},  // a shown tie goes away from zero
+        {0.995, "#0.00", "1.00"},  // carry into the integer digits
+        {99.96, "##0.0", "100.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " with " << c.pattern;
+}
+
+TEST(FormatNumber, SingleRoundsItsOwnDecimalForm) {
+    // 2.125f is exact; 1.005f is 1.00499999... in binary but was typed as 1.005.
+    EXPECT_EQ(FormatSingle(2.125f, "#0.0#"), "2.13");
+    EXPECT_EQ(FormatSingle(1.005f, "#0.0#"), "1.01");
+    EXPECT_EQ(FormatSingle(0.6f, "#0.0#"), "0.6");
+}
+
+TEST(PlainText, DoubleAndSingle) {
+    EXPECT_EQ(PlainDouble(500), "500");
+    EXPECT_EQ(PlainDouble(7.5), "7.5");
+    EXPECT_EQ(PlainDouble(0), "0");
+    EXPECT_EQ(PlainDouble(-0.0), "0");
+    EXPECT_EQ(PlainDouble(-0.5), "-0.5");
+    EXPECT_EQ(PlainDouble(0.1 + 0.2), "0.3");
+    EXPECT_EQ(PlainDouble(1.0 / 3), "0.333333333333333");
+    EXPECT_EQ(PlainDouble(0.00001), "0.00001");
+    EXPECT_EQ(PlainDouble(1e20), "100000000000000000000");
+    EXPECT_EQ(PlainDouble(480.25), "480.25");
+    EXPECT_EQ(PlainSingle(0.6f), "0.6");
+    EXPECT_EQ(PlainSingle(1000.0f), "1000");
+    EXPECT_EQ(PlainSingle(-120.0f), "-120");
+    EXPECT_EQ(PlainSingle(1.0f / 3), "0.3333333");
+    EXPECT_EQ(PlainSingle(3.0f), "3");
+}
+
+TEST(PlainText, ReadsBackThroughNumericValue) {
+    for (double v : {500.0, 0.6, 1.0 / 3, 123456.789, 0.00001, -42.5}) {
+        EXPECT_DOUBLE_EQ(NumericValue(PlainDouble(v)), std::stod(PlainDouble(v)));
+        EXPECT_NEAR(NumericValue(PlainDouble(v)), v, std::fabs(v) * 1e-14);
+    }
+    // Seven digits are what the file keeps; a value typed with at most seven reads back exactly.
+    for (float v : {0.6f, 2.9f, 0.3333333f, 1000.0f, -120.5f})
+        EXPECT_EQ(static_cast<float>(NumericValue(PlainSingle(v))), v);
+}
+
+TEST(FileNumber, NoZeroBeforeThePointAndExponentForm) {
+    const struct { double value; int digits; const char* text; } cases[] = {
+        {0.55f, 7, ".55"},   {-0.5, 7, "-.5"},       {88, 7, "88"},
+        {0, 7, "0"},         {0.5, 7, ".5"},         {86.5f, 7, "86.5"},
+        {1e-5f, 7, "1E-05"}, {0.0001f, 7, ".0001"},  {2.5e-7, 7, "2.5E-07"},
+        {12345678.0f, 7, "1.234568E+07"}, {1234567.0f, 7, "1234567"},
+        {0.3f, 7, ".3"},     {1e15, 15, "1E+15"},    {123456789012345.0, 15, "123456789012345"},
+        {1.0 / 3, 15, ".333333333333333"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileNumber(c.value, c.digits), c.text) << c.value;
+}
+
+TEST(PrintNumber, BlankForTheSignAndTrailingBlank) {
+    EXPECT_EQ(PrintNumber(450), " 450 ");
+    EXPECT_EQ(PrintNumber(0.5), " .5 ");
+    EXPECT_EQ(PrintNumber(-2), "-2 ");
+    EXPECT_EQ(PrintNumber(0), " 0 ");
+    EXPECT_EQ(PrintNumber(0.6f, 7), " .6 ");
+}
+
+TEST(ParseFileNumber, EveryWrittenForm) {
+    const struct { const char* text; std::optional<double> value; } cases[] = {
+        {".5", 0.5},   {"88", 88},      {"1E-05", 1e-5}, {"-.5", -0.5},  {" 3", 3},
+        {"", 0},       {"  ", 0},       {"0.55", 0.55},  {"1.5E+07", 1.5e7}, {"2e3", 2000},
+        {"abc", std::nullopt}, {"e5", std::nullopt}, {"inf", std::nullopt},
+        {"1.2.3", std::nullopt}, {"1E", std::nullopt}, {"+7", 7},
+    };
+    for (const auto& c : cases) {
+        const auto v = ParseFileNumber(c.text);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
+        if (v) EXPECT_DOUBLE_EQ(*v, *c.value) << '"' << c.text << '"';
+    }
+    for (float f : {0.55f, 1e-5f, 12345670.0f, 0.3f, 86.5f, 3.62f})
+        EXPECT_EQ(static_cast<float>(*ParseFileNumber(FileSingle(f))), f) << FileSingle(f);
+}
+
+TEST(RTrimCtl, RemovesTrailingControlsAndBlanks) {
+    const struct { const char* in; const char* out; } cases[] = {
+        {"abc  ", "abc"}, {"abc\t\r\n", "abc"}, {"", ""}, {"   ", ""}, {"\x01\x1f ", ""},
+        {"ソ ", "ソ"}, {"a b", "a b"}, {" a", " a"}, {"表\x20\x20", "表"}, {"牧草!", "牧草!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RTrimCtl(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(Text, TrimAndJoin) {
+    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_EQ(TrimBlanks("    "), "");
+    EXPECT_EQ(JoinPath("/opt/zkt", "zkt_win.ini"), "/opt/zkt/zkt_win.ini");
+    EXPECT_EQ(JoinPath("/opt/zkt/", "zkt_win.ini"), "/opt/zkt/zkt_win.ini");
+    EXPECT_EQ(JoinPath("/", "a"), "/a");
+    EXPECT_EQ(JoinPath("", "Food.zkf"), "Food.zkf");
+}
