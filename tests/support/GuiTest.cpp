@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace zkt::test {
+
+ScriptedMsgBox::ScriptedMsgBox() {
+    m_previous = SetMsgBoxHandler([this](const QString& text, int style, const QString& title) {
+        return Show(text, style, title);
+    });
+}
+
+ScriptedMsgBox::~ScriptedMsgBox() {
+    SetMsgBoxHandler(std::move(m_previous));
+    for (const Plan& p : m_plans) {
+        ADD_FAILURE() << "a planned message box never came: " << (p.text ? p.text->toStdString() : "(any)");
+    }
+}
+
+ScriptedMsgBox& ScriptedMsgBox::Answer(int answer, std::optional<QString> text) {
+    m_plans.push_back({answer, std::move(text)});
+    return *this;
+}
+
+int ScriptedMsgBox::Show(const QString& text, int style, const QString& title) {
+    m_boxes.push_back({text, style, title});
+    if (m_plans.empty()) {
+        ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" style " << style << " title \""
+                      << title.toStdString() << "\"";
+        return (style & 0x0f) == kMbYesNo ? kIdNo : ((style & 0x0f) == kMbOkCancel ? kIdCancel : kIdOk);
+    }
+    const int answer = m_plans.front().answer;
+    if (m_plans.front().text) {
+        EXPECT_EQ(text.toStdString(), m_plans.front().text->toStdString());
+    }
+    m_plans.pop_front();
+    return answer;
+}
+
+ScriptedFileDialog::ScriptedFileDialog() {
+    m_previous = SetFileDialogHandler([this](FileDialogMode, const FileDialogOptions& o) -> std::optional<QString> {
+        m_requests.push_back(o);
+        if (m_plans.empty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << o.DialogTitle.toStdString();
+            return std::nullopt;
+        }
+        const Plan plan = m_plans.front();
+        m_plans.pop_front();
+        if (plan.cancel) return std::nullopt;
+        return plan.path;
+    });
+}
+
+ScriptedFileDialog::~ScriptedFileDialog() {
+    SetFileDialogHandler(std::move(m_previous));
+    if (!m_plans.empty()) ADD_FAILURE() << m_plans.size() << " planned file dialog(s) never came";
+}
+
+ScriptedFileDialog& ScriptedFileDialog::Choose(const QString& path) {
+    m_plans.push_back({false, path});
+    return *this;
+}
+
+ScriptedFileDialog& ScriptedFileDialog::Cancel() {
+    m_plans.push_back({true, {}});
+    return *this;
+}
+
+void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, other, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == other) modal = nullptr;
+        if (!modal && clock->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (!modal) {
+            ADD_FAILURE() << "no modal window appeared";
+            return;
+        }
+        act(modal);
+    });
+    timer->start();
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+ProgramDirFixture::ProgramDirFixture() { EXPECT_TRUE(m_dir.isValid()); }
+
+QStringList ProgramDirFixture::Entries() const {
+    return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace zkt::test

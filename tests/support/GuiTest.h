@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// What the window tests share: scripted message boxes and file dialogs, answering a real
+// modal window, temporary program directories.
+#pragma once
+
+#include "ui/toolkit/FileDialog.h"
+#include "ui/toolkit/MsgBox.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zkt::test {
+
+struct Box {
+    QString text;
+    int style;
+    QString title;
+};
+
+// Stands in for the message box while it lives. Each box takes the next planned answer;
+// a box nobody planned fails the test, as does a planned answer left unused.
+class ScriptedMsgBox {
+public:
+    ScriptedMsgBox();
+    ~ScriptedMsgBox();
+    ScriptedMsgBox(const ScriptedMsgBox&) = delete;
+    ScriptedMsgBox& operator=(const ScriptedMsgBox&) = delete;
+
+    // The next box is answered with `answer`; when `text` is given, the box must show it.
+    ScriptedMsgBox& Answer(int answer, std::optional<QString> text = std::nullopt);
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+private:
+    int Show(const QString& text, int style, const QString& title);
+
+    struct Plan {
+        int answer;
+        std::optional<QString> text;
+    };
+    std::deque<Plan> m_plans;
+    std::vector<Box> m_boxes;
+    MsgBoxHandler m_previous;
+};
+
+// Stands in for the file dialog: each call takes the next planned path, or a cancel.
+class ScriptedFileDialog {
+public:
+    ScriptedFileDialog();
+    ~ScriptedFileDialog();
+    ScriptedFileDialog(const ScriptedFileDialog&) = delete;
+    ScriptedFileDialog& operator=(const ScriptedFileDialog&) = delete;
+
+    ScriptedFileDialog& Choose(const QString& path);
+    ScriptedFileDialog& Cancel();
+    const std::vector<FileDialogOptions>& Requests() const { return m_requests; }
+
+private:
+    struct Plan {
+        bool cancel;
+        QString path;
+    };
+    std::deque<Plan> m_plans;
+    std::vector<FileDialogOptions> m_requests;
+    FileDialogHandler m_previous;
+};
+
+// Acts on the next modal window once it is up (call before the blocking exec()); a window
+// that is already up can be passed over as `other`, to reach one it opens on top of it.
+// Fails the test if none appears within a few seconds; the CTest timeout is the last guard.
+void WhenModal(std::function<void(QWidget*)> act, QWidget* other = nullptr);
+
+// Lets queued events (timers, deferred deletes, posted events) run.
+void Settle();
+
+// A directory of its own for each test: the program directory and nothing else in it.
+class ProgramDirFixture {
+public:
+    ProgramDirFixture();
+    QString Dir() const { return m_dir.path(); }
+    QString File(const QString& name) const { return m_dir.filePath(name); }
+    QStringList Entries() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace zkt::test

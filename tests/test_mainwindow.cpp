@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: MIT
+#include "calc/CalcRation.h"
+#include "files/SettingsFile.h"
+#include "tests/support/GuiTest.h"
+#include "ui/main/FrmMain.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Grid.h"
+#include "ui/toolkit/LineControl.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/Twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+using namespace zkt;
+using namespace zkt::test;
+
+namespace {
+
+QStringList Column(const Grid* g, int col, int from, int to) {
+    QStringList out;
+    for (int r = from; r <= to; ++r) out << g->TextMatrix(r, col);
+    return out;
+}
+
+QStringList L(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts) out << QString::fromUtf8(t);
+    return out;
+}
+
+void PutFeed(AppState& s, int slot, const char* name, std::initializer_list<float> values, float amount) {
+    KyuyoSlot& k = s.KyuyoTable[slot];
+    k.Name = name;
+    int i = 1;
+    for (float v : values) k.Value[i++] = v;
+    k.Value[Amount] = amount;
+    s.CostTable[slot] = {1.0f, k.Value[Price]};
+}
+
+// The worked ration: a roughage on the left, a concentrate on the right.
+void PutWorkedExample(AppState& s) {
+    PutFeed(s, 1, "チモシー乾草", {86, 5, 2.5f, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
+    PutFeed(s, 11, "配合飼料", {88, 16, 12.5f, 72, 3.2f, 2.6f, 0.8f, 0.7f, 8, 10, 25, 50}, 2);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void Start() {
+        state.Settings = FirstRunSettings(StdStr(dir.Dir()));
+        frm = std::make_unique<FrmMain>(state, dir.Dir());
+        frm->Load();
+    }
+    void Recalculate() {
+        CalcRation(state);
+        frm->ShowResult();
+        frm->ShowKyuyo();
+    }
+
+    ProgramDirFixture dir;
+    AppState state;
+    std::unique_ptr<FrmMain> frm;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, LoadShowsTheDefaultCowAndTheEmptyRation) {
+    Start();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("和牛飼料計算"));
+    EXPECT_EQ(frm->TxtBW->text(), QStringLiteral("500"));
+    EXPECT_EQ(frm->TxtSanreki->text(), QStringLiteral("3"));
+    EXPECT_EQ(frm->TxtMilk->text(), QStringLiteral("0"));
+    EXPECT_FALSE(frm->ChkNin->isChecked());
+    EXPECT_EQ(frm->TxtDG->text(), QStringLiteral("0"));
+    EXPECT_FALSE(frm->TxtDG->isEnabled());
+    EXPECT_EQ(state.CurUserName, "ユーザー");
+    EXPECT_EQ(state.CurrentFoodFile, StdStr(dir.File(QStringLiteral("Food.zkf"))));
+    EXPECT_EQ(frm->HelpFile(), dir.File(QStringLiteral("zkw.hlp")));
+
+    const Grid* g = frm->GrdResult;
+    EXPECT_EQ(Column(g, 1, 1, 8), L({"6.56kg", "522.7 g ", "247.5 g ", "3.21kg", "14.16Mcal", "11.61Mcal", "15.4 g ", "16.5 g "}));
+    EXPECT_EQ(Column(g, 2, 1, 8), L({"0.00kg", "0.0 g ", "0.0 g ", "0.00kg", "0.00Mcal", "0.00Mcal", "0.0 g ", "0.0 g "}));
+    EXPECT_EQ(Column(g, 3, 1, 8), QStringList(8, QStringLiteral("0.0%")));
+    EXPECT_EQ(Column(g, 4, 1, 8), L({"", "0.0%  ", "0.0%  ", "0.0%  ", "0.0/kg", "0.0/kg", "0.0%  ", "0.0%  "}));
+    EXPECT_EQ(Column(frm->GrdResult2, 1, 0, 6), L({"0.00 ", "0.00%", "0.00%", "0.00%", "0.00%", "0.00%", "0.0"}));
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(Column(frm->grdKyuyo[k], 1, 0, 9), QStringList(10, QString()));
+        EXPECT_EQ(Column(frm->grdKyuyo[k], 2, 0, 9), QStringList(10, QString()));
+    }
+    // Each routine leaves its grids on the top-left cell.
+    for (const Grid* grid : {frm->GrdResult, frm->GrdResult2, frm->grdKyuyo[1], frm->grdKyuyo[2]}) {
+        EXPECT_EQ(grid->Row(), 0) << grid->objectName().toStdString();
+        EXPECT_EQ(grid->Col(), 0) << grid->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, WorkedExampleInTheGrids) {
+    Start();
+    PutWorkedExample(state);
+    Recalculate();
+    const Grid* g = frm->GrdResult;
+    EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(1, 2), g->TextMatrix(1, 3), g->TextMatrix(1, 4)}),
+              L({"6.56kg", "6.92kg", "105.5%", ""}));
+    EXPECT_EQ((QStringList{g->TextMatrix(5, 1), g->TextMatrix(5, 2), g->TextMatrix(5, 3), g->TextMatrix(5, 4)}),
+              L({"14.16Mcal", "18.40Mcal", "130.0%", "2.7/kg"}));
+    EXPECT_EQ(g->TextMatrix(7, 4), QStringLiteral("0.4%  "));
+    EXPECT_EQ(Column(frm->GrdResult2, 1, 0, 6), L({"9.50 ", "1.38%", "74.57%", "28.32%", "34.10%", "60.12%", "280.0"}));
+
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("チモシー乾草"));
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 2), QStringLiteral("6.0"));
+    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 2), QStringLiteral("2.0"));
+
+    // The NR before each name, through the View menu; nothing else is rewritten.
+    frm->GrdResult->SetTextMatrix(1, 2, QStringLiteral("stale"));
+    frm->MnuNR->trigger();
+    EXPECT_TRUE(state.ShowNR);
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("[17.4] チモシー乾草"));
+    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 1), QStringLiteral("[04.8] 配合飼料"));
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 2), QStringLiteral("6.0"));
+    EXPECT_EQ(frm->GrdResult->TextMatrix(1, 2), QStringLiteral("stale"));
+    frm->MnuNR->trigger();
+    EXPECT_FALSE(state.ShowNR);
+    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 1), QStringLiteral("配合飼料"));
+}
+
+TEST_F(MainWindowTest, FedFeedCellsByCase) {
+    Start();
+    const struct {
+        const char* name;
+        int slot;
+        float dm, dcp, tdn, amount;
+        bool nr;
+        const char* nameText;
+        const char* amountText;
+    } cases[] = {
+        {"feed without amount", 2, 86, 2.5f, 46, 0, false, "乾草", ""},
+        {"DM 0 hides the name even with an amount", 3, 0, 2.5f, 46, 4, true, "", "4.0"},
+        {"two decimals", 4, 20, 1, 10, 2.25f, false, "乾草", "2.25"},
+        {"rounded to two decimals", 5, 20, 1, 10, 1.126f, false, "乾草", "1.13"},
+        {"no DCP gives NR 0", 12, 88, 0, 72, 1, true, "[00.0] 乾草", "1.0"},
+        {"last slot", 20, 30, 2, 20, 10.5f, true, "[09.0] 乾草", "10.5"},
+        {"half to even", 6, 20, 4, 5, 1, true, "[00.2] 乾草", "1.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.KyuyoTable = {};
+        KyuyoSlot& k = state.KyuyoTable[c.slot];
+        k.Name = "乾草";
+        k.Value[DM] = c.dm;
+        k.Value[DCP] = c.dcp;
+        k.Value[TDN] = c.tdn;
+        k.Value[Amount] = c.amount;
+        state.ShowNR = c.nr;
+        frm->ShowKyuyo();
+        const Grid* g = frm->grdKyuyo[c.slot <= 10 ? 1 : 2];
+        const int row = (c.slot - 1) % 10;
+        EXPECT_EQ(g->TextMatrix(row, 1), QString::fromUtf8(c.nameText));
+        EXPECT_EQ(g->TextMatrix(row, 2), QString::fromUtf8(c.amountText));
+        EXPECT_EQ(g->TextMatrix(row, 0), QStringLiteral("%1").arg(c.slot, 2, 10, QLatin1Char('0')));
+    }
+}
+
+TEST_F(MainWindowTest, LargeValuesKeepAllTheirDigits) {
+    Start();
+    state.ResultTable[1][3] = 1234.5;
+    state.ResultTable[2][2] = 12345.67;
+    state.RatioList[0] = 123456.5f;
+    frm->ShowResult();
+    EXPECT_EQ(frm->GrdResult->TextMatrix(1, 3), QStringLiteral("1234.5%"));
+    EXPECT_EQ(frm->GrdResult->TextMatrix(2, 2), QStringLiteral("12345.7 g "));
+    EXPECT_EQ(frm->GrdResult2->TextMatrix(6, 1), QStringLiteral("123456.5"));
+}
+
+TEST_F(MainWindowTest, AuxiliaryTableAndGraphFollowOnlyWhileChecked) {
+    Start();
+    Grid hojo(5, 4, 1, 1);
+    int redraws = 0;
+    frm->SetHojoGrid(&hojo);
+    frm->SetGraphRedraw([&] { ++redraws; });
+    PutWorkedExample(state);
+    CalcRation(state);
+    frm->ShowResult();
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(hojo.TextMatrix(1, 1), QString());
+
+    frm->MnuHojo->setChecked(true);
+    frm->MnuGraph->setChecked(true);
+    frm->ShowResult();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(Column(&hojo, 1, 1, 4), L({"17.40( 9.2-12.8)", "1.03( 1.7- 2.1)", "0.55( 0.9- 1.3)", "2.50(    -    )"}));
+    EXPECT_EQ(Column(&hojo, 2, 1, 4), L({"4.76( 4.1- 5.7)", "0.35( 0.2- 0.6)", "0.29(    -    )", "12.50(12.8-13.8)"}));
+    EXPECT_EQ(Column(&hojo, 3, 1, 4), L({"9.50( 8.1-10.3)", "1.38( 1.9- 2.5)", "0.84(    -    )", "5.00(    -    )"}));
+    EXPECT_EQ(hojo.Row(), 0);
+    EXPECT_EQ(hojo.Col(), 0);
+}
+
+TEST_F(MainWindowTest, CowFieldsShowTheState) {
+    Start();
+    const struct {
+        CowStates cow;
+        const char *bw, *san, *milk;
+        bool nin;
+        const char* dg;
+        bool dgEnabled;
+    } cases[] = {
+        {{480.5, 1, 7.5, 1, 0.6f}, "480.5", "1", "7.5", true, "0.6", true},
+        {{300, 0, 0, 0, 0.3f}, "300", "0", "0", false, "0.3", true},
+        {{650, 2, 12, 0, 0.6f}, "650", "2", "12", false, "0", false},
+    };
+    for (const auto& c : cases) {
+        state.Cow = c.cow;
+        frm->ShowCowStates();
+        EXPECT_EQ(frm->TxtBW->text(), QString::fromUtf8(c.bw));
+        EXPECT_EQ(frm->TxtSanreki->text(), QString::fromUtf8(c.san));
+        EXPECT_EQ(frm->TxtMilk->text(), QString::fromUtf8(c.milk));
+        EXPECT_EQ(frm->ChkNin->isChecked(), c.nin);
+        EXPECT_EQ(frm->TxtDG->text(), QString::fromUtf8(c.dg));
+        EXPECT_EQ(frm->TxtDG->isEnabled(), c.dgEnabled);
+        EXPECT_EQ(state.Cow.DG, c.cow.DG) << "showing the fields never changes the gain";
+    }
+}
+
+TEST_F(MainWindowTest, LayoutInTwips) {
+    Start();
+    EXPECT_EQ(frm->pos(), QPoint(PxX(1000), PxY(1000)));
+    EXPECT_EQ(frm->minimumSize(), frm->maximumSize()) << "fixed border";
+    EXPECT_FALSE(frm->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(QFontInfo(frm->font()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(frm->font().pointSizeF(), 9);
+
+    const struct {
+        const Grid* grid;
+        QRect rect; // pixels at 15 twips per pixel
+        double points;
+    } grids[] = {
+        {frm->GrdResult, QRect(8, 36, 373, 154), 9.75},
+        {frm->GrdResult2, QRect(400, 36, 113, 120), 9.75},
+        {frm->grdKyuyo[1], QRect(8, 192, 278, 172), 9},
+        {frm->grdKyuyo[2], QRect(296, 192, 278, 172), 9},
+    };
+    const QRect client = frm->centralWidget()->rect();
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.grid->objectName().toStdString());
+        EXPECT_EQ(g.grid->geometry(), g.rect);
+        EXPECT_EQ(QFontInfo(g.grid->font()).family(), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(g.grid->font().pointSizeF(), g.points);
+        // Not clipped: inside the window, and every cell inside the grid's border.
+        EXPECT_TRUE(client.contains(g.grid->geometry()));
+        int width = 0, height = 0;
+        for (int c = 0; c < g.grid->columnCount(); ++c) width += g.grid->columnWidth(c);
+        for (int r = 0; r < g.grid->rowCount(); ++r) height += g.grid->rowHeight(r);
+        EXPECT_LE(width, g.grid->viewport()->width());
+        EXPECT_LE(height, g.grid->viewport()->height());
+        EXPECT_EQ(g.grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(g.grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    EXPECT_EQ(frm->GrdResult->ColWidth(0), 700);
+    EXPECT_EQ(frm->GrdResult->ColWidth(4), 1200);
+    EXPECT_EQ(frm->GrdResult2->ColWidth(1), 900);
+    EXPECT_EQ(frm->grdKyuyo[2]->ColWidth(1), 3200);
+    EXPECT_EQ(frm->grdKyuyo[1]->ColAlignment(2), kAlignRight);
+    EXPECT_EQ(frm->GrdResult->ColAlignment(3), kAlignRight);
+    EXPECT_EQ(frm->GrdResult2->ColAlignment(1), kAlignRight);
+
+    EXPECT_EQ(Column(frm->GrdResult, 0, 1, 8), L({" D M", " C P", " DCP", " TDN", " D E", " M E", " Ca", "  P"}));
+    EXPECT_EQ((QStringList{frm->GrdResult->TextMatrix(0, 1), frm->GrdResult->TextMatrix(0, 2), frm->GrdResult->TextMatrix(0, 3),
+                           frm->GrdResult->TextMatrix(0, 4)}),
+              L({"  要求量", "  給与量", "  充足率", "  DM含量"}));
+    EXPECT_EQ(Column(frm->GrdResult2, 0, 0, 6), L({" N  R", "D M/BW", "LDM/DM", "C F/DM", "ADF/DM", "NDF/DM", " 価 格"}));
+    EXPECT_EQ(Column(frm->grdKyuyo[1], 0, 0, 9), L({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(9, 0), QStringLiteral("20"));
+
+    for (int i = 0; i < 2; ++i) {
+        const LineControl* line = frm->LineSikiri[i];
+        EXPECT_EQ(line->geometry(), QRect(0, i, PxX(8895), 1));
+        EXPECT_EQ(line->BorderColor(), i == 0 ? QPalette::Dark : QPalette::Light);
+    }
+    EXPECT_FALSE(frm->txtKyuyo->isVisible());
+    EXPECT_EQ(frm->txtKyuyo->MaxLength(), 6);
+    const struct {
+        TextBox* box;
+        int maxLength;
+    } boxes[] = {{frm->TxtBW, 3}, {frm->TxtSanreki, 2}, {frm->TxtMilk, 4}, {frm->TxtDG, 4}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.box->MaxLength(), b.maxLength);
+        EXPECT_TRUE(b.box->font().bold());
+        EXPECT_TRUE(b.box->alignment() & Qt::AlignRight);
+    }
+    EXPECT_EQ(frm->LblStates[3]->text(), QStringLiteral("妊娠末期"));
+    EXPECT_EQ(frm->Lbl[2]->text(), QStringLiteral("kg/day"));
+}
+
+TEST_F(MainWindowTest, MenusCaptionsAndShortcuts) {
+    Start();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    } items[] = {
+        {"MnuSekkei", "給与設計書(&O)", "Ctrl+O"},
+        {"MnuTMR", "自家配合として登録(&J)", ""},
+        {"MnuWriteFood", "飼料成分ファイル更新(&S)", ""},
+        {"MnuNewFoodFile", "新規飼料成分ファイル(&E)", ""},
+        {"MnuNewSekkeiFile", "新規設計ファイル(&S)", ""},
+        {"MnuChangeFoodFile", "飼料成分ファイル(&E)", ""},
+        {"MnuChangeSekkeiFile", "設計ファイル(&S)", "Ctrl+S"},
+        {"MnuPrintResult", "計算結果", ""},
+        {"MnuPrintSeibun", "給与飼料成分", ""},
+        {"MnuQuite", "終 了(&X)", "Ctrl+X"},
+        {"MnuCowStates", "牛設定(&J)", "Ctrl+J"},
+        {"MnuFoodGive", "給与飼料選択(&E)", "Ctrl+E"},
+        {"MnuCost", "飼料価格(&K)", "Ctrl+K"},
+        {"MnuHojo", "補助表(&H)", "Ctrl+H"},
+        {"MnuGraph", "グラフ(&G)", "Ctrl+G"},
+        {"MnuClip", "クリップ(&L)", "Ctrl+L"},
+        {"MnuNR", "N &R", "Ctrl+R"},
+        {"MnuIni", "設定(&C)", ""},
+        {"MnuHelp", "ヘルプ(&H)", ""},
+        {"MnuAbout", "バージョン情報(&A)", ""},
+        {"mnuSelect", "飼料選択", ""},
+        {"mnuViewFood", "成分表示", ""},
+        {"mnuClear", "給与量ｸﾘｱ", ""},
+        {"mnuDelete", "飼料削除", ""},
+        {"mnuAllClear", "全部削除", ""},
+    };
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.name);
+        const auto* a = frm->findChild<QAction*>(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(i.shortcut));
+        EXPECT_TRUE(a->isEnabled());
+    }
+    // The top menus in order; the pop-up menu is not among them.
+    QStringList bar;
+    for (QAction* a : frm->menuBar()->actions())
+        if (a->isVisible()) bar << a->text();
+    EXPECT_EQ(bar, L({"ファイル(&F)", "編集(&E)", "表示(&V)", "オプション(&O)", "ヘルプ(&H)"}));
+    EXPECT_EQ(frm->R_menu->title(), QStringLiteral("給与飼料操作"));
+    QStringList file;
+    for (QAction* a : frm->MnuFile->actions()) file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(file, L({"給与設計書(&O)", "自家配合として登録(&J)", "-", "飼料成分ファイル更新(&S)", "ファイル新規作成(&N)",
+                       "ファイル変更(&H)", "印 刷(&P)", "-", "終 了(&X)"}));
+    EXPECT_EQ(frm->MnuBar0->objectName(), QStringLiteral("MnuBar0"));
+    for (QAction* a : {frm->MnuHojo, frm->MnuGraph, frm->MnuClip, frm->MnuNR}) {
+        EXPECT_TRUE(a->isCheckable());
+        EXPECT_FALSE(a->isChecked());
+    }
+}

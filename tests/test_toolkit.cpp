@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/GuiTest.h"
+#include "ui/toolkit/Clipboard.h"
+#include "ui/toolkit/FileDialog.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Grid.h"
+#include "ui/toolkit/Help.h"
+#include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/Program.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/Twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+using namespace zkt;
+using namespace zkt::test;
+
+TEST(Twips, ConversionsFollowTheScreen) {
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    ASSERT_EQ(TwipsPerPixelX(), std::lround(1440 / dpi));
+    ASSERT_EQ(TwipsPerPixelX(), 15) << "the cases below are for 96 dpi";
+    EXPECT_EQ(PxX(700), 47);   // 46.67 rounds up
+    EXPECT_EQ(PxX(1200), 80);
+    EXPECT_EQ(PxY(15), 1);
+    EXPECT_EQ(PxY(7), 0);
+    EXPECT_EQ(TwX(3), 45);
+    EXPECT_EQ(TwipsRect(120, 540, 5590, 2310), QRect(8, 36, 373, 154));
+    EXPECT_EQ(ScreenWidthTwips(), 15.0 * QGuiApplication::primaryScreen()->geometry().width());
+    // Outer sizes lose the usual frame: 3-pixel borders and a caption bar.
+    EXPECT_EQ(ClientSizeOfOuterTwips(8760, 5565, FrameKind::Fixed), QSize(578, 346));
+    EXPECT_EQ(ClientSizeOfOuterTwips(3930, 2085, FrameKind::ToolWindow), QSize(256, 117));
+    EXPECT_EQ(ClientSizeOfOuterTwips(2985, 1485, FrameKind::None), QSize(199, 99));
+    EXPECT_GT(VScrollBarWidth(), 0);
+}
+
+TEST(Fonts, TheNamedFontsAreTheIpaFonts) {
+    const QFontInfo gothic(ToolkitFont(kGothic, 9));
+    EXPECT_EQ(gothic.family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(ToolkitFont(kPGothic, 9)).family(), QStringLiteral("IPAPGothic"));
+    // The fixed-pitch font lines up half- and full-width characters in columns.
+    const QFontMetrics m(ToolkitFont(kGothic, 9));
+    EXPECT_EQ(2 * m.horizontalAdvance(QLatin1Char('0')), m.horizontalAdvance(QStringLiteral("要")));
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+TEST(Program, DirectoryAndDate) {
+    EXPECT_EQ(ProgramDir(), QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(ProgramDir().endsWith(QLatin1Char('/')));
+    const QString today = Today();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$")).match(today).hasMatch()) << today.toStdString();
+    EXPECT_EQ(QDate::fromString(today, QStringLiteral("yyyy/MM/dd")), QDate::currentDate());
+}
+
+// The real box: its buttons, icon, title and text, and the code each answer returns.
+TEST(MsgBox, RealBoxButtonsIconsAndResults) {
+    const struct {
+        const char* name;
+        int style;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton click; // NoButton: press Escape
+        int result;
+    } cases[] = {
+        {"OK", 0, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, kIdOk},
+        {"OK by Escape", 0, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton, kIdOk},
+        {"OK Cancel, OK", 1, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon, QMessageBox::Ok, kIdOk},
+        {"OK Cancel, Cancel", 1, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon, QMessageBox::Cancel, kIdCancel},
+        {"OK Cancel, Escape", 33, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question, QMessageBox::NoButton, kIdCancel},
+        {"Yes No, Yes", 4 + 48, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::Yes, kIdYes},
+        {"Yes No, No", 4 + 32, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No, kIdNo},
+        {"stop", 16, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, kIdOk},
+        {"information", 64, QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, kIdOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), kAppTitle);
+            EXPECT_EQ(box->text(), QStringLiteral("一行目\n二行目"));
+            EXPECT_EQ(box->standardButtons(), c.buttons);
+            EXPECT_EQ(box->icon(), c.icon);
+            if (c.click == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
+            else box->button(c.click)->click();
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("一行目\r二行目"), c.style), c.result);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(MsgBox, ButtonsSpeakJapanese) {
+    WhenModal([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("題名"));
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("本文"), kMbOkCancel, QStringLiteral("題名")), kIdCancel);
+    WhenModal([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+        EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("本文"), kMbYesNo), kIdYes);
+}
+
+TEST(FileDialog, FilterListsInQtForm) {
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"飼料成分ファイル(ZKF)|*.zkf|全てのファイル|*.*|",
+         {QStringLiteral("飼料成分ファイル(ZKF) (*.zkf *.ZKF)"), QStringLiteral("全てのファイル (*)")}},
+        {"設計ファイル(ZKP)|*.zkp", {QStringLiteral("設計ファイル(ZKP) (*.zkp *.ZKP)")}},
+        {"二つ|*.a;*.B|", {QStringLiteral("二つ (*.a *.A *.B)")}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QtNameFilters(QString::fromUtf8(c.filter)), c.expected) << c.filter;
+}
+
+namespace {
+
+FileDialogOptions FoodFileDialog(const QString& dir, int flags) {
+    FileDialogOptions o;
+    o.DialogTitle = QStringLiteral("飼料成分ファイル");
+    o.Filter = QStringLiteral("飼料成分ファイル(ZKF)|*.zkf|全てのファイル|*.*|");
+    o.DefaultExt = QStringLiteral("zkf");
+    o.FileName = dir + QStringLiteral("/Food.zkf");
+    o.Flags = flags;
+    return o;
+}
+
+// Types a name into Qt's own file dialog and presses Enter.
+void TypeName(QWidget* w, const QString& name) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST(FileDialog, RealDialogAppendsTheExtensionAndReportsCancel) {
+    ProgramDirFixture dir;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("飼料成分ファイル"));
+        EXPECT_EQ(dlg->nameFilters(), QtNameFilters(QStringLiteral("飼料成分ファイル(ZKF)|*.zkf|全てのファイル|*.*|")));
+        EXPECT_EQ(dlg->directory().absolutePath(), dir.Dir());
+        TypeName(w, QStringLiteral("牧草"));
+    });
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(dir.Dir(), 2054)), dir.File(QStringLiteral("牧草.zkf")));
+
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(dir.Dir(), 2054)), std::nullopt);
+}
+
+TEST(FileDialog, FileMustExistAndPathMustExist) {
+    ProgramDirFixture dir;
+    // An open dialog that needs an existing file does not take a name that is not there.
+    bool warned = false;
+    WhenModal([&](QWidget* w) {
+        WhenModal([&](QWidget* warning) {
+            warned = qobject_cast<QMessageBox*>(warning) != nullptr;
+            qobject_cast<QDialog*>(warning)->reject();
+        }, w);
+        TypeName(w, QStringLiteral("ない.zkf"));
+        EXPECT_TRUE(w->isVisible());
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Open, FoodFileDialog(dir.Dir(), 4102)), std::nullopt);
+    EXPECT_TRUE(warned);
+
+    // A name in a folder that does not exist is refused with a message and the dialog comes back.
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk);
+    WhenModal([&](QWidget* w) {
+        TypeName(w, dir.File(QStringLiteral("無い/x")));
+        WhenModal([](QWidget* again) { qobject_cast<QDialog*>(again)->reject(); });
+    });
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(dir.Dir(), 2054)), std::nullopt);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("フォルダが見つかりません。")));
+}
+
+TEST(FileDialog, ScriptedDialogStandsIn) {
+    ScriptedFileDialog dialog;
+    dialog.Choose(QStringLiteral("/x/a.zkf")).Cancel();
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Open, FoodFileDialog(QStringLiteral("/x"), 6150)), QStringLiteral("/x/a.zkf"));
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(QStringLiteral("/x"), 2054)), std::nullopt);
+    ASSERT_EQ(dialog.Requests().size(), 2u);
+    EXPECT_EQ(dialog.Requests()[0].Flags, 6150);
+}
+
+TEST(Clipboard, TextKeepsItsLineEnds) {
+    const QString text = QStringLiteral("D M\t6.92\rC P\t620\r");
+    ClipboardSetText(text);
+    EXPECT_EQ(ClipboardText(), text);
+    ClipboardClear();
+    EXPECT_EQ(ClipboardText(), QString());
+}
+
+TEST(Help, PathBesideTheProgram) {
+    EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/zkt")), QStringLiteral("/opt/zkt/zkw.hlp"));
+    EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/zkt/")), QStringLiteral("/opt/zkt/ZKW.HLP"));
+    EXPECT_EQ(HelpFilePath(QStringLiteral("/")), QStringLiteral("/ZKW.HLP"));
+}
+
+TEST(Help, OpensTheHtmlDocumentOrSaysWhy) {
+    ProgramDirFixture dir;
+    const QString help = HelpFilePath(dir.Dir());
+    std::vector<QUrl> opened;
+    bool viewerWorks = true;
+    const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return viewerWorks;
+    });
+    {
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, QStringLiteral("ヘルプファイルが見つかりません。\r") + dir.File(QStringLiteral("zkw.html")));
+        LaunchHelp(help);
+        EXPECT_TRUE(opened.empty());
+    }
+    QFile doc(dir.File(QStringLiteral("zkw.html")));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    LaunchHelp(help);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(dir.File(QStringLiteral("zkw.html"))));
+    // The upper-case name of the root finds the lower-case document too.
+    EXPECT_EQ(HelpDocumentPath(dir.Dir() + QStringLiteral("/ZKW.HLP")), dir.File(QStringLiteral("zkw.html")));
+    {
+        viewerWorks = false;
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, QStringLiteral("ヘルプを表示できません。\r") + dir.File(QStringLiteral("zkw.html")));
+        LaunchHelp(help);
+    }
+    SetUrlOpener(previous);
+}
+
+TEST(Grid, CurrentCellTextAndFixedCells) {
+    Grid g(9, 5, 1, 1);
+    g.SetTextMatrix(0, 1, QStringLiteral("  要求量"));
+    g.SetCell(2, 3);
+    g.SetText(QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("x"));
+    g.SetRow(4);
+    EXPECT_EQ(g.Col(), 3);
+    g.SetCol(1);
+    EXPECT_EQ(g.Row(), 4);
+    // Code may make a fixed cell current; it is never selected.
+    g.SetCell(0, 0);
+    EXPECT_EQ(g.Row(), 0);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(g.item(1, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(g.item(1, 1)->flags() & Qt::ItemIsEditable);
+}
+
+TEST(Grid, KeysAndClicksStayOffTheFixedCells) {
+    Grid g(9, 5, 1, 1);
+    for (int c = 0; c < 5; ++c) g.SetColWidth(c, 900);
+    g.SetSizeTwips(5000, 2400);
+    g.show();
+    g.setFocus();
+    g.SetCell(1, 1);
+    QTest::keyClick(&g, Qt::Key_Up);
+    QTest::keyClick(&g, Qt::Key_Left);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 2);
+    const QRect fixed = g.visualItemRect(g.item(0, 2));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, fixed.center());
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 1);
+}
+
+TEST(Grid, SizesInTwipsAndAlignments) {
+    Grid g(10, 3, 0, 0);
+    g.SetColWidth(0, 300);
+    g.SetColWidth(1, 3200);
+    g.SetColWidth(2, 600);
+    for (int r = 0; r < 10; ++r) g.SetRowHeight(r, 240);
+    EXPECT_EQ(g.ColWidth(1), 3200);
+    EXPECT_EQ(g.columnWidth(1), 213);
+    EXPECT_EQ(g.rowHeight(9), 16);
+    EXPECT_EQ(g.ColPos(0), 0);
+    EXPECT_EQ(g.ColPos(2), 15 * (20 + 213));
+    EXPECT_EQ(g.RowPos(3), 15 * 48);
+
+    Grid r(9, 5, 1, 1);
+    r.SetColAlignment(2, kAlignRight);
+    r.SetFixedAlignment(2, kAlignCentre);
+    EXPECT_EQ(r.item(5, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(r.item(0, 2)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(r.item(5, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    // Rows sized by the font are never lower than 240 twips nor than the text.
+    r.setFont(ToolkitFont(kGothic, 9.75));
+    EXPECT_GE(r.RowHeight(0), 240);
+    EXPECT_GE(r.rowHeight(0), QFontMetrics(r.font()).height());
+}
+
+TEST(Grid, HighlightCanBeSwitchedOff) {
+    Grid g(3, 3, 0, 0);
+    g.SetHighlight(false);
+    EXPECT_EQ(g.palette().color(QPalette::Active, QPalette::Highlight), g.palette().color(QPalette::Active, QPalette::Base));
+    g.SetHighlight(true);
+    EXPECT_EQ(g.palette().color(QPalette::Active, QPalette::Highlight),
+              QApplication::palette(&g).color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST(TextBox, LongestTextLimitsOnlyTyping) {
+    TextBox box;
+    box.SetMaxLength(3);
+    box.SetText(QStringLiteral("480.5"));
+    EXPECT_EQ(box.text(), QStringLiteral("480.5")) << "a value set by the program is shown whole";
+    box.show();
+    box.setFocus();
+    box.end(false);
+    QTest::keyClick(&box, Qt::Key_7);
+    EXPECT_EQ(box.text(), QStringLiteral("480.5"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("480.")) << "a long text can still be shortened";
+    box.clear();
+    QTest::keyClicks(&box, QStringLiteral("12345"));
+    EXPECT_EQ(box.text(), QStringLiteral("123"));
+}

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "state/AppState.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+
+namespace zkt {
+
+class Grid;
+class LineControl;
+class TextBox;
+
+// The main window: the cow-state line, the four grids and the menus. Its controls keep the
+// names they are known by, so other windows and the tests reach them directly.
+class FrmMain final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmMain)
+public:
+    FrmMain(AppState& state, const QString& programDir, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // Run once by the start-up: places and shows the window, takes the working copies of
+    // the settings, loads the library, computes and shows the empty ration.
+    void Load();
+
+    void ShowCowStates();
+    void ShowResult();
+    void ShowKyuyo();
+
+    // While the auxiliary table or the graph is open, ShowResult also refreshes it.
+    void SetHojoGrid(Grid* grdHojo) { m_grdHojo = grdHojo; }
+    void SetGraphRedraw(std::function<void()> redraw) { m_graphRedraw = std::move(redraw); }
+
+    AppState& State() { return m_state; }
+    const QString& ProgramDirectory() const { return m_programDir; }
+    const QString& HelpFile() const { return m_helpFile; }
+
+    // Cow-state line.
+    std::array<QLabel*, 5> LblStates{};
+    std::array<QLabel*, 3> Lbl{};
+    TextBox* TxtBW = nullptr;
+    TextBox* TxtSanreki = nullptr;
+    TextBox* TxtMilk = nullptr;
+    QCheckBox* ChkNin = nullptr;
+    TextBox* TxtDG = nullptr;
+    std::array<LineControl*, 2> LineSikiri{};
+
+    // Grids; grdKyuyo is indexed 1 and 2.
+    Grid* GrdResult = nullptr;
+    Grid* GrdResult2 = nullptr;
+    std::array<Grid*, 3> grdKyuyo{};
+    TextBox* txtKyuyo = nullptr;
+
+    // Menus.
+    QMenu* MnuFile = nullptr;
+    QAction* MnuSekkei = nullptr;
+    QAction* MnuTMR = nullptr;
+    QAction* MnuBar0 = nullptr;
+    QAction* MnuWriteFood = nullptr;
+    QMenu* MnuNew = nullptr;
+    QAction* MnuNewFoodFile = nullptr;
+    QAction* MnuNewSekkeiFile = nullptr;
+    QMenu* MnuChange = nullptr;
+    QAction* MnuChangeFoodFile = nullptr;
+    QAction* MnuChangeSekkeiFile = nullptr;
+    QMenu* MnuPrint = nullptr;
+    QAction* MnuPrintResult = nullptr;
+    QAction* MnuPrintSeibun = nullptr;
+    QAction* MnuBar1 = nullptr;
+    QAction* MnuQuite = nullptr;
+    QMenu* m_edit = nullptr;
+    QAction* MnuCowStates = nullptr;
+    QAction* MnuFoodGive = nullptr;
+    QAction* MnuCost = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* MnuHojo = nullptr;
+    QAction* MnuGraph = nullptr;
+    QAction* MnuClip = nullptr;
+    QAction* MnuNR = nullptr;
+    QMenu* MnuOption = nullptr;
+    QAction* MnuIni = nullptr;
+    QMenu* MnuHelp_ = nullptr;
+    QAction* MnuHelp = nullptr;
+    QAction* MnuAbout = nullptr;
+    // The fed-feed grids' pop-up menu, never in the menu bar.
+    QMenu* R_menu = nullptr;
+    QAction* mnuSelect = nullptr;
+    QAction* mnuViewFood = nullptr;
+    QAction* mnuClear = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuAllClear = nullptr;
+
+    // Set by the pop-up item that asks for the feed picker after the menu has closed.
+    bool SelectRequested = false;
+
+private:
+    void CreateCowLine(QWidget* client);
+    void CreateGrids(QWidget* client);
+    void CreateMenus();
+    void LayOutGrids();
+    void FitClientToControls();
+    void FillHojo();
+
+    AppState& m_state;
+    QString m_programDir;
+    QString m_helpFile;
+    QWidget* m_client = nullptr;
+    Grid* m_grdHojo = nullptr;
+    std::function<void()> m_graphRedraw;
+};
+
+} // namespace zkt

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "ui/toolkit/Fonts.h"
+
+namespace zkt {
+
+void RegisterFontSubstitutions() {
+    // IPAGothic's half-width glyphs are exactly half its full-width ones, as the columns of
+    // the grids and printouts need; the generic monospace family is not.
+    QFont::insertSubstitution(kGothic, QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(kPGothic, QStringLiteral("IPAPGothic"));
+}
+
+QFont ToolkitFont(const QString& family, double points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace zkt

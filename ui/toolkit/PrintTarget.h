@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace zkt {
+
+// A page drawn like a line printer. The printouts draw through it without knowing whether
+// the page goes to the printer, to the preview or to a test's recording.
+class PrintTarget {
+public:
+    virtual ~PrintTarget() = default;
+
+    virtual void SetFont(const QString& name, double points, bool bold) = 0;
+    // Prints an item at the current position; the position moves behind it.
+    virtual void Print(const QString& item) = 0;
+    // Moves to character column n (from 1), counted in the width of the current font's
+    // half-width characters.
+    virtual void Tab(int column) = 0;
+    virtual void Spaces(int n) = 0;
+    // To the start of the next line.
+    virtual void EndLine() = 0;
+    // A straight line, or a box when `box` is set, in the page's co-ordinates (twips).
+    virtual void Line(double x1, double y1, double x2, double y2, bool box) = 0;
+    // Ends the page and sends it on.
+    virtual void EndDoc() = 0;
+
+    // The printable area in twips.
+    virtual double PrintableWidth() const = 0;
+    virtual double PrintableHeight() const = 0;
+};
+
+} // namespace zkt
