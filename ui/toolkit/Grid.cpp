@@ -43,8 +43,6 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
     setTabKeyNavigation(false);
     setTextElideMode(Qt::ElideNone); // a long text is cut at the cell's edge, not shortened
     setWordWrap(false);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
 
     const QBrush fixedBrush = palette().button();
     for (int r = 0; r < rows; ++r) {
