@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/CalcRation.h"
 #include "files/SettingsFile.h"
+#include "state/Numbers.h"
 #include "tests/support/GuiTest.h"
 #include "ui/main/FrmMain.h"
 #include "ui/toolkit/Fonts.h"
@@ -133,41 +134,29 @@ TEST_F(MainWindowTest, WorkedExampleInTheGrids) {
     EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 1), QStringLiteral("配合飼料"));
 }
 
-TEST_F(MainWindowTest, FedFeedCellsByCase) {
+// Which grid and row each slot lands in; the cell texts themselves are the core's.
+TEST_F(MainWindowTest, EachSlotInItsGridAndRow) {
     Start();
-    const struct {
-        const char* name;
-        int slot;
-        float dm, dcp, tdn, amount;
-        bool nr;
-        const char* nameText;
-        const char* amountText;
-    } cases[] = {
-        {"feed without amount", 2, 86, 2.5f, 46, 0, false, "乾草", ""},
-        {"DM 0 hides the name even with an amount", 3, 0, 2.5f, 46, 4, true, "", "4.0"},
-        {"two decimals", 4, 20, 1, 10, 2.25f, false, "乾草", "2.25"},
-        {"rounded to two decimals", 5, 20, 1, 10, 1.126f, false, "乾草", "1.13"},
-        {"no DCP gives NR 0", 12, 88, 0, 72, 1, true, "[00.0] 乾草", "1.0"},
-        {"last slot", 20, 30, 2, 20, 10.5f, true, "[09.0] 乾草", "10.5"},
-        {"half to even", 6, 20, 4, 5, 1, true, "[00.2] 乾草", "1.0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        state.KyuyoTable = {};
-        KyuyoSlot& k = state.KyuyoTable[c.slot];
-        k.Name = "乾草";
-        k.Value[DM] = c.dm;
-        k.Value[DCP] = c.dcp;
-        k.Value[TDN] = c.tdn;
-        k.Value[Amount] = c.amount;
-        state.ShowNR = c.nr;
-        frm->ShowKyuyo();
-        const Grid* g = frm->grdKyuyo[c.slot <= 10 ? 1 : 2];
-        const int row = (c.slot - 1) % 10;
-        EXPECT_EQ(g->TextMatrix(row, 1), QString::fromUtf8(c.nameText));
-        EXPECT_EQ(g->TextMatrix(row, 2), QString::fromUtf8(c.amountText));
-        EXPECT_EQ(g->TextMatrix(row, 0), QStringLiteral("%1").arg(c.slot, 2, 10, QLatin1Char('0')));
+    for (int n = 1; n <= kSlots; ++n) {
+        KyuyoSlot& k = state.KyuyoTable[n];
+        k.Name = "飼料" + std::to_string(n);
+        k.Value[DM] = 80;
+        k.Value[Amount] = n % 3 == 0 ? 0 : 0.5f * n; // every third slot without an amount
     }
+    frm->ShowKyuyo();
+    for (int n = 1; n <= kSlots; ++n) {
+        SCOPED_TRACE(n);
+        const Grid* g = frm->grdKyuyo[n <= 10 ? 1 : 2];
+        const int row = (n - 1) % 10;
+        EXPECT_EQ(g->TextMatrix(row, 0), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("飼料%1").arg(n));
+        EXPECT_EQ(g->TextMatrix(row, 2), n % 3 == 0 ? QString() : QStr(FormatSingle(0.5f * n, "#0.0#")));
+    }
+    // Emptied slots are cleared from the grids on the next run.
+    state.KyuyoTable = {};
+    frm->ShowKyuyo();
+    EXPECT_EQ(Column(frm->grdKyuyo[2], 1, 0, 9), QStringList(10, QString()));
+    EXPECT_EQ(Column(frm->grdKyuyo[1], 2, 0, 9), QStringList(10, QString()));
 }
 
 TEST_F(MainWindowTest, LargeValuesKeepAllTheirDigits) {
