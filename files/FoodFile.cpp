@@ -13,6 +13,9 @@
 namespace zkt {
 
 FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table) {
+    // Text never holds a NUL byte; a design file (or any binary file) picked by mistake
+    // would otherwise read as one nameless feed and be replaced by an empty library at exit.
+    if (bytes.find('\0') != std::string_view::npos) return FileStatus::BadFormat;
     for (FoodRecord& food : table) food = FoodRecord{};
     CsvFieldReader in(bytes);
     for (int code = 1; code <= kFoods; ++code) {

@@ -11,8 +11,8 @@ namespace zkt {
 
 // Reads the feed composition file into `table`. On any failure `table` is left as it was.
 // A missing or unopenable file gives NotFound or OpenFailed; a numeric field that is not a
-// number (or beyond single precision) gives BadFormat, so that a file of another kind is
-// never taken for a library and later saved over.
+// number (or beyond single precision), or a NUL byte anywhere, gives BadFormat, so that a
+// file of another kind is never taken for a library and later saved over.
 FileStatus ReadFoodFile(const std::string& path, FoodTable& table);
 
 // Writes the library; the old file stays whole when this fails.
@@ -24,7 +24,8 @@ FileStatus ReadFoodFile(AppState& s);
 FileStatus WriteFoodFile(AppState& s);
 
 // The two halves of the above without the file: the bytes of a feed file into a table of
-// 300 positions (every position after the last feed read becomes free), and a table into
+// 300 positions (every position after the last feed read becomes free; after a failure the
+// table holds what was read up to it), and a table into
 // the bytes of its file (CP932, CR LF). A name that code page 932 cannot hold makes the
 // formatter fail with Unencodable.
 FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "files/FoodFile.h"
+#include "files/SekkeiFile.h"
 #include "state/Cp932.h"
 #include "state/FoodTable.h"
 
@@ -259,6 +260,10 @@ TEST_F(FoodFileTest, FailuresLeaveTableAndFile) {
     Put(PathOf("bad.zkf"), "\"a\",88,x\r\n");
     EXPECT_EQ(ReadFoodFile(PathOf("bad.zkf"), *t), FileStatus::BadFormat);
     EXPECT_EQ(Get(PathOf("bad.zkf")), "\"a\",88,x\r\n");
+    // A design file picked as the library is refused, not read as one odd feed.
+    ASSERT_EQ(MakeSekkeiFile(PathOf("Sekkei.zkp")), FileStatus::Ok);
+    EXPECT_EQ(ReadFoodFile(PathOf("Sekkei.zkp"), *t), FileStatus::BadFormat);
+    EXPECT_EQ(ParseFoodFile(std::string("\"a\",88\r\n\"b\0\",1\r\n", 16), *t), FileStatus::BadFormat);
     EXPECT_TRUE(*t == before);
 
     EXPECT_EQ(WriteFoodFile(PathOf("no such folder/Food.zkf"), *t), FileStatus::WriteFailed);
@@ -276,7 +281,7 @@ TEST_F(FoodFileTest, FailuresLeaveTableAndFile) {
     (*big)[150].FoodName = "牛🐄";
     EXPECT_EQ(WriteFoodFile(path, *big), FileStatus::Unencodable);
     EXPECT_EQ(Get(path), old);
-    EXPECT_EQ(Entries(), 3u); // bad.zkf, folder.zkf, Food.zkf: no temporary file left
+    EXPECT_EQ(Entries(), 4u); // bad.zkf, folder.zkf, Sekkei.zkp, Food.zkf: no temporary file left
 }
 
 TEST_F(FoodFileTest, StateRoutinesUseTheCurrentFileAndClearTheFlag) {
