@@ -46,14 +46,19 @@ BENCHMARK(BM_CalcRation);
 
 namespace {
 
+// A directory of this run's files, removed at exit.
+struct BenchDirectory {
+    std::string path = (std::filesystem::temp_directory_path() / ("zkt_bench_" + std::to_string(::getpid()))).string();
+    BenchDirectory() { std::filesystem::create_directories(path); }
+    ~BenchDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 const std::string& BenchDir() {
-    static const std::string dir = [] {
-        const auto d = std::filesystem::temp_directory_path() / ("zkt_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        std::atexit([] { std::filesystem::remove_all(BenchDir()); });
-        return d.string();
-    }();
-    return dir;
+    static const BenchDirectory dir;
+    return dir.path;
 }
 
 std::string BenchPath(const char* name) { return BenchDir() + "/" + name; }
