@@ -234,7 +234,9 @@ TEST(CalcRation, CowStatesOutsideTheInputRangesStayFinite) {
         CalcRation(s);
         ExpectAllFinite(s);
         for (int r = 1; r <= kNutrients; ++r)
-            if (!(s.ResultTable[r][1] > 0)) EXPECT_EQ(s.ResultTable[r][3], 0) << r;
+            if (!(s.ResultTable[r][1] > 0)) {
+                EXPECT_EQ(s.ResultTable[r][3], 0) << r;
+            }
     }
     AppState zero = WorkedExample();
     zero.Cow = Cow(0, 3, 0, 0, 0);

@@ -149,7 +149,9 @@ TEST(ParseFileNumber, EveryWrittenForm) {
     for (const auto& c : cases) {
         const auto v = ParseFileNumber(c.text);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (v) EXPECT_DOUBLE_EQ(*v, *c.value) << '"' << c.text << '"';
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << '"' << c.text << '"';
+        }
     }
     for (float f : {0.55f, 1e-5f, 12345670.0f, 0.3f, 86.5f, 3.62f})
         EXPECT_EQ(static_cast<float>(*ParseFileNumber(FileSingle(f))), f) << FileSingle(f);
