@@ -4,6 +4,8 @@
 #include "files/SafeFile.h"
 #include "files/SekkeiFile.h"
 #include "state/Cp932.h"
+#include "TempDir.h"
+#include "WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ZktCalcTest : public ::testing::Test {
+class ZktCalcTest : public test::TempDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zkt_calc_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        sekkei = (dir / "Sekkei.zkp").string();
+        TempDirTest::SetUp();
+        sekkei = PathOf("Sekkei.zkp");
         ASSERT_EQ(MakeSekkeiFile(sekkei), FileStatus::Ok);
-        AppState worked = WorkedExample();
+        AppState worked = test::WorkedExample();
+        worked.CurrentSekkeiFile = sekkei;
         ASSERT_EQ(WriteSekkei(worked, 7, "給与A, 試験"), FileStatus::Ok);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // The worked ration: a roughage in grid 1, a concentrate in grid 2, cow of case A.
-    AppState WorkedExample() {
-        AppState s;
-        s.CurrentSekkeiFile = sekkei;
-        s.Cow = {500, 3, 0, 0, 0};
-        auto put = [&](int slot, const char* name, std::initializer_list<float> values, float amount) {
-            KyuyoSlot& k = s.KyuyoTable[slot];
-            k.Name = name;
-            int i = 1;
-            for (float v : values) k.Value[i++] = v;
-            k.Value[Amount] = amount;
-            s.CostTable[slot] = {1.0f, k.Value[Price]};
-        };
-        put(1, "乾草", {86, 5, 2.5f, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
-        put(11, "配合飼料", {88, 16, 12.5f, 72, 3.2f, 2.6f, 0.8f, 0.7f, 8, 10, 25, 50}, 2);
-        return s;
     }
 
     int Run(std::vector<std::string> args) {
@@ -55,13 +35,8 @@ protected:
         return RunZktCalc(args, out, err);
     }
 
-    std::string Bytes(const std::string& path) {
-        std::string b;
-        ReadWholeFile(path, b);
-        return b;
-    }
+    static std::string Bytes(const std::string& path) { return Get(path); }
 
-    fs::path dir;
     std::string sekkei;
     std::ostringstream out, err;
 };
@@ -154,14 +129,14 @@ TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
     EXPECT_EQ(CsvRow(out.str(), 1)["DG"], "3");
     EXPECT_EQ(CsvRow(out.str(), 2)["no"], "7");
 
-    const std::string shortFile = (dir / "short.zkp").string();
+    const std::string shortFile = PathOf("short.zkp");
     { std::ofstream(shortFile, std::ios::binary) << Bytes(sekkei).substr(0, 90 * 21 * 7); }
     ASSERT_EQ(Run({"design", shortFile, "--format", "csv"}), 0);
     EXPECT_NE(err.str().find("バイト"), std::string::npos); // the size is reported
     EXPECT_EQ(CsvRow(out.str(), 1)["no"], "7");
 
     // A size that is not whole records is read as the program reads it, and said.
-    const std::string odd = (dir / "odd.zkp").string();
+    const std::string odd = PathOf("odd.zkp");
     { std::ofstream(odd, std::ios::binary) << std::string(95, ' '); }
     ASSERT_EQ(Run({"design", odd, "2", "--format", "csv"}), 0);
     EXPECT_NE(err.str().find("95 バイト"), std::string::npos);
@@ -169,7 +144,7 @@ TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
 }
 
 TEST_F(ZktCalcTest, LibraryAsCsvAndJson) {
-    const std::string food = (dir / "Food.zkf").string();
+    const std::string food = PathOf("Food.zkf");
     { std::ofstream(food, std::ios::binary) << *EncodeCp932("\"乾草, 1番\",86,5,2.5,46,2,1.6,.3,.2,30,36,61,30\r\n"
                                                            "\"配合\",88,16,12.5,72,3.2,2.6,.8,.7,8,10,25,50\r\n"); }
     ASSERT_EQ(Run({"library", food}), 0) << err.str();
@@ -181,13 +156,13 @@ TEST_F(ZktCalcTest, LibraryAsCsvAndJson) {
 }
 
 TEST_F(ZktCalcTest, BadInput) {
-    const std::string feedFile = (dir / "Food.zkf").string();
+    const std::string feedFile = PathOf("Food.zkf");
     { std::ofstream(feedFile, std::ios::binary) << std::string(900, 'a') + "\r\n\"b\",1,2\r\n"; }
     const struct { std::vector<std::string> args; int status; const char* message; } cases[] = {
-        {{"design", (dir / "none.zkp").string()}, 1, "ファイルがありません"},
+        {{"design", PathOf("none.zkp")}, 1, "ファイルがありません"},
         {{"design", dir.string()}, 1, "ファイルを読み込めません"},
         {{"design", feedFile}, 1, "設計ファイルではありません"},
-        {{"library", (dir / "none.zkf").string()}, 1, "ファイルがありません"},
+        {{"library", PathOf("none.zkf")}, 1, "ファイルがありません"},
         {{"design", sekkei, "0"}, 2, "設計書番号が不適切です: 0"},
         {{"design", sekkei, "301"}, 2, "設計書番号が不適切です: 301"},
         {{"design", sekkei, "7x"}, 2, "設計書番号が不適切です"},
