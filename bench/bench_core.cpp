@@ -31,3 +31,185 @@ void BM_CalcRation(benchmark::State& state) {
 BENCHMARK(BM_CalcRation);
 
 } // namespace
+
+// The file formats, each beside a baseline that moves the same bytes without formatting:
+// a plain read, a plain write (open, write, close) and the safe replace (temporary file,
+// fsync, rename) that the writers use.
+#include "files/FoodFile.h"
+#include "files/SafeFile.h"
+#include "files/SekkeiFile.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A directory of this run's files, removed at exit.
+struct BenchDirectory {
+    std::string path = (std::filesystem::temp_directory_path() / ("zkt_bench_" + std::to_string(::getpid()))).string();
+    BenchDirectory() { std::filesystem::create_directories(path); }
+    ~BenchDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& BenchDir() {
+    static const BenchDirectory dir;
+    return dir.path;
+}
+
+std::string BenchPath(const char* name) { return BenchDir() + "/" + name; }
+
+// 300 feeds with Japanese names and values of the usual forms.
+const FoodTable& Library() {
+    static const auto table = [] {
+        auto t = std::make_unique<FoodTable>();
+        for (int code = 1; code <= kFoods; ++code) {
+            FoodRecord& f = (*t)[code];
+            f.FoodName = "配合飼料ソ表 第" + std::to_string(code) + "号";
+            for (int i = 1; i <= kFoodValues; ++i) f.FoodValue[i] = 0.35f * i + code / 7.0f;
+            f.FoodValue[DM] = 85 + code % 10 * 0.5f;
+        }
+        return t;
+    }();
+    return *table;
+}
+
+const std::string& LibraryBytes() {
+    static const std::string bytes = [] {
+        std::string b;
+        FormatFoodFile(Library(), b);
+        return b;
+    }();
+    return bytes;
+}
+
+void PlainWrite(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::close(fd);
+}
+
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_ReadFoodFile(benchmark::State& state) {
+    const std::string path = BenchPath("read.zkf");
+    PlainWrite(path, LibraryBytes());
+    auto table = std::make_unique<FoodTable>();
+    for (auto _ : state) {
+        if (ReadFoodFile(path, *table) != FileStatus::Ok) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(table->data());
+    }
+    SetBytes(state, LibraryBytes().size());
+}
+BENCHMARK(BM_ReadFoodFile);
+
+void BM_ReadFoodFile_BaselineRead(benchmark::State& state) {
+    const std::string path = BenchPath("read.zkf");
+    PlainWrite(path, LibraryBytes());
+    std::string bytes;
+    for (auto _ : state) {
+        ReadWholeFile(path, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    SetBytes(state, LibraryBytes().size());
+}
+BENCHMARK(BM_ReadFoodFile_BaselineRead);
+
+void BM_ParseFoodFile(benchmark::State& state) {
+    auto table = std::make_unique<FoodTable>();
+    for (auto _ : state) {
+        ParseFoodFile(LibraryBytes(), *table);
+        benchmark::DoNotOptimize(table->data());
+    }
+}
+BENCHMARK(BM_ParseFoodFile);
+
+void BM_WriteFoodFile(benchmark::State& state) {
+    const std::string path = BenchPath("write.zkf");
+    for (auto _ : state)
+        if (WriteFoodFile(path, Library()) != FileStatus::Ok) state.SkipWithError("write failed");
+    SetBytes(state, LibraryBytes().size());
+}
+BENCHMARK(BM_WriteFoodFile);
+
+void BM_WriteFoodFile_BaselineReplace(benchmark::State& state) {
+    const std::string path = BenchPath("write.zkf");
+    for (auto _ : state) ReplaceFile(path, LibraryBytes());
+    SetBytes(state, LibraryBytes().size());
+}
+BENCHMARK(BM_WriteFoodFile_BaselineReplace);
+
+void BM_WriteFoodFile_BaselinePlainWrite(benchmark::State& state) {
+    const std::string path = BenchPath("write.zkf");
+    for (auto _ : state) PlainWrite(path, LibraryBytes());
+    SetBytes(state, LibraryBytes().size());
+}
+BENCHMARK(BM_WriteFoodFile_BaselinePlainWrite);
+
+void BM_FormatFoodFile(benchmark::State& state) {
+    std::string bytes;
+    for (auto _ : state) {
+        FormatFoodFile(Library(), bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_FormatFoodFile);
+
+void BM_MakeSekkeiFile(benchmark::State& state) {
+    const std::string path = BenchPath("make.zkp");
+    for (auto _ : state)
+        if (MakeSekkeiFile(path) != FileStatus::Ok) state.SkipWithError("make failed");
+    SetBytes(state, kSekkeiFileSize);
+}
+BENCHMARK(BM_MakeSekkeiFile)->Unit(benchmark::kMicrosecond);
+
+void BM_MakeSekkeiFile_BaselineReplace(benchmark::State& state) {
+    const std::string path = BenchPath("make.zkp");
+    const std::string bytes(kSekkeiFileSize, ' ');
+    for (auto _ : state) ReplaceFile(path, bytes);
+    SetBytes(state, kSekkeiFileSize);
+}
+BENCHMARK(BM_MakeSekkeiFile_BaselineReplace)->Unit(benchmark::kMicrosecond);
+
+void BM_MakeSekkeiFile_BaselinePlainWrite(benchmark::State& state) {
+    const std::string path = BenchPath("make.zkp");
+    const std::string bytes(kSekkeiFileSize, ' ');
+    for (auto _ : state) PlainWrite(path, bytes);
+    SetBytes(state, kSekkeiFileSize);
+}
+BENCHMARK(BM_MakeSekkeiFile_BaselinePlainWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSekkeiTitles(benchmark::State& state) {
+    const std::string path = BenchPath("titles.zkp");
+    MakeSekkeiFile(path);
+    SekkeiDesign d;
+    d.Title = "繁殖雌牛 ソ表 分娩前";
+    for (int n = 1; n <= kDesigns; ++n) WriteSekkei(path, n, d);
+    SekkeiTitles titles;
+    for (auto _ : state) {
+        if (ReadSekkeiTitles(path, titles) != FileStatus::Ok) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(titles.data());
+    }
+    SetBytes(state, kSekkeiFileSize);
+}
+BENCHMARK(BM_ReadSekkeiTitles)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSekkeiTitles_BaselineRead(benchmark::State& state) {
+    const std::string path = BenchPath("titles.zkp");
+    MakeSekkeiFile(path);
+    std::string bytes;
+    for (auto _ : state) {
+        ReadWholeFile(path, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    SetBytes(state, kSekkeiFileSize);
+}
+BENCHMARK(BM_ReadSekkeiTitles_BaselineRead)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -11,7 +11,8 @@ enum class FileStatus {
     ReadFailed,
     WriteFailed, // cannot create, write or replace (read-only folder, full disk)
     Unencodable, // a text that code page 932 cannot hold
-    BadFormat,
+    BadFormat,   // the file is not of the form its reader expects
+    OutOfRange,  // a design number outside 1..300
 };
 
 const char* FileStatusText(FileStatus s);

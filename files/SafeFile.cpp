@@ -19,6 +19,7 @@ const char* FileStatusText(FileStatus s) {
     case FileStatus::WriteFailed: return "cannot write file";
     case FileStatus::Unencodable: return "text not representable in code page 932";
     case FileStatus::BadFormat: return "not a file of the expected form";
+    case FileStatus::OutOfRange: return "number out of range";
     }
     return "unknown";
 }

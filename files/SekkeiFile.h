@@ -2,13 +2,62 @@
 #pragma once
 
 #include "files/FileStatus.h"
+#include "state/AppState.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace zkt {
 
+inline constexpr int kDesigns = 300;
+inline constexpr int kRecordsPerDesign = 21; // a header and one record per slot
+inline constexpr std::size_t kSekkeiRecordSize = 90;
+inline constexpr std::size_t kSekkeiTextBytes = 34;
+inline constexpr std::size_t kSekkeiFileSize = kDesigns * kRecordsPerDesign * kSekkeiRecordSize;
+
+// One design as the file holds it.
+struct SekkeiDesign {
+    std::string Title; // as stored, trailing blanks included
+    CowStates Cow;
+    KyuyoTable Kyuyo;  // slots 1..20; slot 0 is not stored
+    CostTable Cost;    // 1..20
+};
+
+using SekkeiTitles = std::array<std::string, kDesigns + 1>; // [0] unused
+
+// A design whose title, without trailing blanks, is empty.
+bool IsFreeSekkei(const std::string& title);
+
+// The design that a new file holds in every place: blank title, BW 600, San 3, DG 3, no feeds.
+SekkeiDesign EmptySekkei();
+
 // Creates (or replaces) a design file of 300 empty designs. Written whole to a temporary
 // file and renamed, so a failure leaves no half file.
 FileStatus MakeSekkeiFile(const std::string& path);
+
+// The design operations. Each opens the file, works on the records of one design (or on
+// the titles) and closes it. A file shorter than 300 designs is not an error: what lies
+// beyond its end reads as the empty design, and writing there first fills the gap with
+// empty designs. The writes change the existing file in place and never shorten it; a
+// missing file is NotFound, not created. A design number outside 1..300 is OutOfRange.
+FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles);
+FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design);
+FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& design);
+// A blank title, the given cow state and 20 empty slots.
+FileStatus ClearSekkei(const std::string& path, int n, const CowStates& cow);
+
+// The same on the application state and the file `CurrentSekkeiFile` names. Reading
+// replaces the current cow state and slots 1..20 of the ration and their costs, each
+// slot's price per kg recomputed from its package, and clears `SekkeiChanged`; on failure
+// the state is left as it was. Writing stores the current cow and ration under `title` and
+// clears `SekkeiChanged`. Clearing writes the current cow state and changes no flag.
+FileStatus ReadSekkeiTitles(const AppState& s, SekkeiTitles& titles);
+FileStatus ReadSekkei(AppState& s, int n, std::string& title);
+FileStatus WriteSekkei(AppState& s, int n, const std::string& title);
+FileStatus ClearSekkei(const AppState& s, int n);
+
+// A package price per kg to the nearest 0.1 yen, ties to even; 0 when the size is not above 0.
+float PricePerKg(float packSize, float packPrice);
 
 } // namespace zkt

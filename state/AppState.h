@@ -52,6 +52,7 @@ struct FoodRecord {
     std::string FoodName;                          // at most 34 CP932 bytes
     std::array<std::optional<float>, 13> FoodValue{}; // 1..12; empty only in free positions
     float ValueOrZero(int i) const { return FoodValue[i].value_or(0.0f); }
+    bool operator==(const FoodRecord&) const = default;
 };
 using FoodTable = std::array<FoodRecord, kFoods + 1>; // [0] unused
 

@@ -73,7 +73,7 @@ std::optional<std::string> DecodeCp932(std::string_view cp932) {
     return out;
 }
 
-std::string DecodeCp932Lenient(std::string_view cp932) {
+std::string DecodeCp932Lenient(std::string_view cp932, std::string_view substitute) {
     std::string out;
     while (!cp932.empty()) {
         std::string part;
@@ -81,7 +81,7 @@ std::string DecodeCp932Lenient(std::string_view cp932) {
         const bool ok = Convert(false, cp932, part, &consumed);
         out += part;
         if (ok) break;
-        out += "\xEF\xBF\xBD"; // U+FFFD for the byte that could not be read
+        out += substitute;
         cp932.remove_prefix(std::min(cp932.size(), consumed + 1));
     }
     return out;

@@ -13,9 +13,12 @@ namespace zkt {
 std::optional<std::string> EncodeCp932(std::string_view utf8);
 std::optional<std::string> DecodeCp932(std::string_view cp932);
 
-// Decoding that never fails: a byte that is not CP932 becomes U+FFFD. For files edited by
-// other means, where refusing the whole file would lose more than it protects.
-std::string DecodeCp932Lenient(std::string_view cp932);
+// Decoding that never fails: a byte that is not CP932 becomes `substitute` (U+FFFD unless
+// told). For files edited by other means, where refusing the whole file would lose more
+// than it protects. The data file readers substitute "?" so that whatever they read can
+// be written back in code page 932.
+std::string DecodeCp932Lenient(std::string_view cp932,
+                               std::string_view substitute = "\xEF\xBF\xBD");
 
 // Whether code page 932 can hold the text.
 bool IsCp932(std::string_view utf8);

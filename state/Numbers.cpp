@@ -2,6 +2,7 @@
 #include "state/Numbers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +23,19 @@ struct Decimal {
 Decimal ToDecimal(double value, int significant) {
     Decimal d;
     d.negative = std::signbit(value) && value != 0;
+    // to_chars gives the same correctly rounded digits as printf's %e, ties to even, at a
+    // fraction of its cost. Its form is d[.ddd]e[+-]dd.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
-    std::string_view s(buf);
-    const auto e = s.find('e');
-    for (char c : s.substr(0, e))
-        if (IsDigit(c)) d.digits += c;
-    d.exp = std::atoi(buf + e + 1);
+    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                    std::chars_format::scientific, significant - 1).ptr;
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p)
+        if (IsDigit(*p)) d.digits += *p;
+    if (p < end) ++p; // 'e'
+    const bool expNegative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    for (; p < end; ++p) d.exp = d.exp * 10 + (*p - '0');
+    if (expNegative) d.exp = -d.exp;
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     if (d.digits == "0") {
         d.exp = 0;
@@ -153,26 +160,52 @@ std::optional<double> ParseFileNumber(std::string_view text) {
         s.remove_prefix(1);
     }
     // Only digits, one point and an exponent; from_chars alone would take "inf" and "nan".
+    // The digits are gathered on the way: a value of at most 15 significant digits and a
+    // power of ten up to 22 is computed exactly rounded by one multiplication or division
+    // (both operands exact), which is what a feed file is made of and far faster.
     size_t i = 0, mantissaDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    std::uint64_t mantissa = 0;
+    int significant = 0; // digits from the first non-zero one
+    int scale = 0;       // the power of ten that the digits are multiplied by
+    auto take = [&](char c) {
+        ++mantissaDigits;
+        if (significant > 0 || c != '0') ++significant;
+        if (significant <= 15) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    };
+    while (i < s.size() && IsDigit(s[i])) take(s[i++]);
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+        while (i < s.size() && IsDigit(s[i])) take(s[i++]), --scale;
     }
     if (mantissaDigits == 0) return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        bool expNegative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j++] == '-';
         const size_t expStart = j;
-        while (j < s.size() && IsDigit(s[j])) ++j;
+        int exponent = 0;
+        for (; j < s.size() && IsDigit(s[j]); ++j)
+            if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
         if (j == expStart) return std::nullopt;
+        scale += expNegative ? -exponent : exponent;
         i = j;
     }
     if (i != s.size()) return std::nullopt;
-    std::string number = "0" + std::string(s); // "0.5" for ".5"
     double value = 0;
-    const auto r = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (r.ec == std::errc::result_out_of_range) value = HUGE_VAL;
+    if (significant == 0) {
+        value = 0;
+    } else if (significant <= 15 && scale >= -22 && scale <= 22) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double m = static_cast<double>(mantissa);
+        value = scale >= 0 ? m * kPowers[scale] : m / kPowers[-scale];
+    } else {
+        std::string number = "0" + std::string(s); // "0.5" for ".5"
+        const auto r = std::from_chars(number.data(), number.data() + number.size(), value);
+        // Out of range either way: beyond the largest double, or below the smallest.
+        if (r.ec == std::errc::result_out_of_range) value = scale + significant > 0 ? HUGE_VAL : 0.0;
+    }
     return negative ? -value : value;
 }
 
@@ -220,17 +253,30 @@ std::string PlainSingle(float value) { return PlainText(value, 7); }
 std::string FileNumber(double value, int significant) {
     if (!std::isfinite(value)) return NonFinite(value);
     const Decimal d = ToDecimal(value, significant);
-    const std::string sign = d.negative ? "-" : "";
+    const int n = static_cast<int>(d.digits.size());
+    // Built in one buffer: the feed file writes 3,600 of these.
+    char out[64];
+    char* o = out;
+    if (d.negative) *o++ = '-';
     if (d.exp <= -5 || d.exp >= significant) {
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", d.exp < 0 ? '-' : '+', std::abs(d.exp));
-        const std::string rest = d.digits.substr(1);
-        return sign + d.digits.substr(0, 1) + (rest.empty() ? "" : "." + rest) + exp;
+        *o++ = d.digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            for (int i = 1; i < n; ++i) *o++ = d.digits[i];
+        }
+        o += std::snprintf(o, out + sizeof out - o, "E%c%02d", d.exp < 0 ? '-' : '+', std::abs(d.exp));
+    } else if (d.exp >= 0) {
+        for (int i = 0; i <= d.exp; ++i) *o++ = i < n ? d.digits[i] : '0';
+        if (n > d.exp + 1) {
+            *o++ = '.';
+            for (int i = d.exp + 1; i < n; ++i) *o++ = d.digits[i];
+        }
+    } else {
+        *o++ = '.';
+        for (int i = -1; i > d.exp; --i) *o++ = '0';
+        for (int i = 0; i < n; ++i) *o++ = d.digits[i];
     }
-    std::string i, f;
-    SplitPlain(d, i, f);
-    if (f.empty()) return sign + i;
-    return sign + (i == "0" ? "" : i) + "." + f;
+    return std::string(out, o);
 }
 
 std::string PrintNumber(double value, int significant) {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "calc/CalcRation.h"
+#include "WorkedExample.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace zkt;
+using zkt::test::PutFeed;
+using zkt::test::WorkedExample;
 
 namespace {
 
@@ -17,24 +20,6 @@ CowStates Cow(double bw, double san, double milk, int nin, float dg) {
     c.Nin = static_cast<int16_t>(nin);
     c.DG = dg;
     return c;
-}
-
-void PutFeed(AppState& s, int slot, std::initializer_list<float> values, float amount) {
-    KyuyoSlot& k = s.KyuyoTable[slot];
-    int i = 1;
-    for (float v : values) k.Value[i++] = v;
-    k.Value[Amount] = amount;
-    k.Name = "feed";
-    s.CostTable[slot] = {1.0f, k.Value[Price]};
-}
-
-// The worked ration: a roughage in grid 1 and a concentrate in grid 2.
-AppState WorkedExample() {
-    AppState s;
-    s.Cow = Cow(500, 3, 0, 0, 0);
-    PutFeed(s, 1, {86, 5, 2.5f, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
-    PutFeed(s, 11, {88, 16, 12.5f, 72, 3.2f, 2.6f, 0.8f, 0.7f, 8, 10, 25, 50}, 2);
-    return s;
 }
 
 void ExpectAllFinite(const AppState& s) {
@@ -176,7 +161,7 @@ TEST(CalcRation, RunsAreIndependent) {
 TEST(CalcRation, NoDcpMeansNoNr) {
     AppState s;
     s.Cow = Cow(500, 3, 0, 0, 0);
-    PutFeed(s, 1, {86, 5, 0, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
+    PutFeed(s, 1, "feed", {86, 5, 0, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
     CalcRation(s);
     EXPECT_GT(s.ResultTable[TDN][2], 0);
     EXPECT_EQ(s.RatioList[1], 0);
@@ -188,8 +173,8 @@ TEST(CalcRation, MixTieGoesToEven) {
     // 960 g + 570 g of CP over 20 kg is exactly 76.5 g/kg: 7.6 %, not 7.7 %.
     AppState s;
     s.Cow = Cow(500, 3, 0, 0, 0);
-    PutFeed(s, 1, {80, 8, 4, 60, 2, 2, 0.5f, 0.5f, 10, 10, 10, 10}, 12);
-    PutFeed(s, 2, {80, 7.125f, 4, 60, 2, 2, 0.5f, 0.5f, 10, 10, 10, 10}, 8);
+    PutFeed(s, 1, "feed", {80, 8, 4, 60, 2, 2, 0.5f, 0.5f, 10, 10, 10, 10}, 12);
+    PutFeed(s, 2, "feed", {80, 7.125f, 4, 60, 2, 2, 0.5f, 0.5f, 10, 10, 10, 10}, 8);
     CalcRation(s);
     EXPECT_EQ(s.ResultTable[CP][2] / s.MixValue[0], 76.5);
     EXPECT_FLOAT_EQ(s.MixValue[CP], 7.6f);
@@ -234,7 +219,9 @@ TEST(CalcRation, CowStatesOutsideTheInputRangesStayFinite) {
         CalcRation(s);
         ExpectAllFinite(s);
         for (int r = 1; r <= kNutrients; ++r)
-            if (!(s.ResultTable[r][1] > 0)) EXPECT_EQ(s.ResultTable[r][3], 0) << r;
+            if (!(s.ResultTable[r][1] > 0)) {
+                EXPECT_EQ(s.ResultTable[r][3], 0) << r;
+            }
     }
     AppState zero = WorkedExample();
     zero.Cow = Cow(0, 3, 0, 0, 0);

@@ -45,6 +45,7 @@ TEST(Cp932, LenientDecodeMarksBadBytes) {
     EXPECT_EQ(DecodeCp932Lenient(Bytes({0x41, 0x80, 0x42})), "A\xEF\xBF\xBD" "B");
     EXPECT_EQ(DecodeCp932Lenient(Bytes({0x83, 0x5C, 0x83})), "ソ\xEF\xBF\xBD");
     EXPECT_EQ(DecodeCp932Lenient("plain"), "plain");
+    EXPECT_EQ(DecodeCp932Lenient(Bytes({0x41, 0x80, 0x42, 0x83}), "?"), "A?B?");
 }
 
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter) {

@@ -149,10 +149,31 @@ TEST(ParseFileNumber, EveryWrittenForm) {
     for (const auto& c : cases) {
         const auto v = ParseFileNumber(c.text);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (v) EXPECT_DOUBLE_EQ(*v, *c.value) << '"' << c.text << '"';
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << '"' << c.text << '"';
+        }
     }
     for (float f : {0.55f, 1e-5f, 12345670.0f, 0.3f, 86.5f, 3.62f})
         EXPECT_EQ(static_cast<float>(*ParseFileNumber(FileSingle(f))), f) << FileSingle(f);
+}
+
+TEST(ParseFileNumber, ExactlyRoundedAndOutOfRange) {
+    const struct { const char* text; double value; } cases[] = {
+        {"0.1", 0.1},
+        {"2.892857", 2.892857},
+        {"-85.35", -85.35},
+        {"1E22", 1e22},
+        {"1E23", 1e23},
+        {"123456789012345", 123456789012345.0},
+        {"9007199254740993", 9007199254740992.0}, // beyond 15 digits: the tie goes to even
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {".000000000000000000000000001", 1e-27},
+        {"0E999999999999", 0},
+        {"1E-400", 0}, // below the smallest double
+        {"1E400", HUGE_VAL},
+        {"-1E400", -HUGE_VAL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseFileNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(RTrimCtl, RemovesTrailingControlsAndBlanks) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/CalcRation.h"
 #include "calc/ResultText.h"
+#include "WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,8 @@ AppState CaseA() {
     return s;
 }
 
-void PutFeed(AppState& s, int slot, const char* name, std::initializer_list<float> values, float amount) {
-    KyuyoSlot& k = s.KyuyoTable[slot];
-    k.Name = name;
-    int i = 1;
-    for (float v : values) k.Value[i++] = v;
-    k.Value[Amount] = amount;
-    s.CostTable[slot] = {1.0f, k.Value[Price]};
-}
-
 AppState WorkedExample() {
-    AppState s = CaseA();
-    PutFeed(s, 1, "乾草", {86, 5, 2.5f, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
-    PutFeed(s, 11, "配合飼料", {88, 16, 12.5f, 72, 3.2f, 2.6f, 0.8f, 0.7f, 8, 10, 25, 50}, 2);
+    AppState s = test::WorkedExample();
     CalcRation(s);
     return s;
 }

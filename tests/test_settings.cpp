@@ -2,39 +2,23 @@
 #include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "state/Cp932.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 using namespace zkt;
 namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test::TempDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zkt_settings_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Path() const { return SettingsPath(dir.string()); }
-    void Put(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
-    std::string Get() const {
-        std::string bytes;
-        EXPECT_EQ(ReadWholeFile(Path(), bytes), FileStatus::Ok);
-        return bytes;
-    }
-    size_t Entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
-
-    fs::path dir;
+    void Put(const std::string& bytes) const { TempDirTest::Put(Path(), bytes); }
+    std::string Get() const { return TempDirTest::Get(Path()); }
 };
 
 Settings Parse(const std::string& text, Settings s = {}) {
@@ -193,14 +177,8 @@ TEST_F(SettingsTest, FailedWritesLeaveTheOldFile) {
     EXPECT_EQ(WriteSettings((dir / "no such folder").string(), FirstRunSettings("")), FileStatus::WriteFailed);
 
     // A full disk: the file size limit stops the write half-way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileStatus full = WriteSettings(dir.string(), FirstRunSettings("/a/long/enough/folder/"));
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const FileStatus full = test::WithFileSizeLimit(
+        64, [&] { return WriteSettings(dir.string(), FirstRunSettings("/a/long/enough/folder/")); });
     EXPECT_EQ(full, FileStatus::WriteFailed);
     EXPECT_EQ(Get(), old);
     EXPECT_EQ(Entries(), 1u);

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ZktCalc.h"
+
+#include "calc/CalcRation.h"
+#include "cli/ZktCalcFormat.h"
+#include "files/FoodFile.h"
+#include "files/SafeFile.h"
+#include "files/SekkeiFile.h"
+#include "state/Text.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+namespace zkt {
+namespace {
+
+const char kUsage[] =
+    "使い方:\n"
+    "  zkt-calc design FILE.zkp [N ...|all] [--format text|csv|json]\n"
+    "      設計ファイルの設計書 N (1〜300) を読み込み、計算結果を出力します。\n"
+    "      all (既定) は見出しのある設計書すべてです。\n"
+    "  zkt-calc library FILE.zkf [--format csv|json]\n"
+    "      飼料成分ファイルの飼料を出力します。\n"
+    "  zkt-calc --help\n"
+    "出力は UTF-8 です。読み込んだファイルには何も書き込みません。\n";
+
+struct Command {
+    std::string verb, path, format;
+    std::vector<int> numbers;
+    bool all = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+int ParseDesignNumber(const std::string& arg) {
+    if (arg.empty() || arg.size() > 3 || arg.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError{"設計書番号が不適切です: " + arg + " (1〜300)"};
+    const int n = std::stoi(arg);
+    if (n < 1 || n > kDesigns) throw UsageError{"設計書番号が不適切です: " + arg + " (1〜300)"};
+    return n;
+}
+
+Command Parse(const std::vector<std::string>& args) {
+    Command c;
+    if (args.empty()) throw UsageError{"コマンドがありません"};
+    c.verb = args[0];
+    if (c.verb != "design" && c.verb != "library") throw UsageError{"不明なコマンドです: " + c.verb};
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--format" || a.rfind("--format=", 0) == 0) {
+            if (a == "--format") {
+                if (++i == args.size()) throw UsageError{"--format の値がありません"};
+                c.format = args[i];
+            } else {
+                c.format = a.substr(9);
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError{"不明なオプションです: " + a};
+        } else if (c.path.empty()) {
+            c.path = a;
+        } else if (c.verb == "design" && a == "all") {
+            c.all = true;
+        } else if (c.verb == "design") {
+            c.numbers.push_back(ParseDesignNumber(a));
+        } else {
+            throw UsageError{"余分な引数です: " + a};
+        }
+    }
+    if (c.path.empty()) throw UsageError{"ファイルが指定されていません"};
+    if (c.all && !c.numbers.empty()) throw UsageError{"all と設計書番号は同時に指定できません"};
+    if (c.numbers.empty()) c.all = true;
+    if (c.format.empty()) c.format = c.verb == "design" ? "text" : "csv";
+    const bool known = c.format == "csv" || c.format == "json" || (c.verb == "design" && c.format == "text");
+    if (!known) throw UsageError{"不明な出力形式です: " + c.format};
+    return c;
+}
+
+std::string FileMessage(const std::string& path, FileStatus status) {
+    switch (status) {
+    case FileStatus::NotFound: return "ファイルがありません: " + path;
+    case FileStatus::BadFormat: return "設計ファイルではありません: " + path;
+    default: return "ファイルを読み込めません: " + path;
+    }
+}
+
+} // namespace
+} // namespace zkt
+
+namespace zkt {
+namespace {
+
+// A design file has no signature. Text fields hold blank-padded names and never a control
+// character, and every number is finite; anything else (a feed file, random bytes) is not
+// one. A size other than 300 designs is allowed, as the program reads such files too.
+bool LooksLikeSekkeiFile(const std::string& bytes) {
+    for (size_t record = 0; record < bytes.size(); record += kSekkeiRecordSize) {
+        const size_t size = std::min(kSekkeiRecordSize, bytes.size() - record);
+        for (size_t i = 0; i < std::min(kSekkeiTextBytes, size); ++i)
+            if (static_cast<unsigned char>(bytes[record + i]) < 0x20) return false;
+        for (size_t off = kSekkeiTextBytes; off + 4 <= size; off += 4) {
+            // Exponent bits all set: an infinity or NaN in little-endian single precision.
+            const unsigned hi = static_cast<unsigned char>(bytes[record + off + 3]);
+            const unsigned lo = static_cast<unsigned char>(bytes[record + off + 2]);
+            if ((hi & 0x7F) == 0x7F && (lo & 0x80)) return false;
+        }
+    }
+    return true;
+}
+
+int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    FileStatus status = ReadWholeFile(c.path, bytes);
+    if (status == FileStatus::Ok && !LooksLikeSekkeiFile(bytes)) status = FileStatus::BadFormat;
+    if (status != FileStatus::Ok) {
+        err << "zkt-calc: " << FileMessage(c.path, status) << "\n";
+        return 1;
+    }
+    if (bytes.size() != kSekkeiFileSize)
+        err << "zkt-calc: 注意: " << c.path << " は " << bytes.size() << " バイトです (設計ファイルは "
+            << kSekkeiFileSize << " バイト)。ファイルの終わりより後の設計書は空として扱います。\n";
+
+    std::vector<int> numbers = c.numbers;
+    if (c.all) {
+        SekkeiTitles titles;
+        status = ReadSekkeiTitles(c.path, titles);
+        for (int n = 1; n <= kDesigns && status == FileStatus::Ok; ++n)
+            if (!IsFreeSekkei(titles[n])) numbers.push_back(n);
+    }
+
+    std::ostringstream text;
+    if (c.format == "csv") text << DesignCsvHeader();
+    if (c.format == "json") text << "[";
+    for (size_t i = 0; i < numbers.size() && status == FileStatus::Ok; ++i) {
+        DesignResult d;
+        d.No = numbers[i];
+        d.State.CurrentSekkeiFile = c.path;
+        status = ReadSekkei(d.State, d.No, d.Title);
+        if (status != FileStatus::Ok) break;
+        d.Title = RTrimCtl(d.Title);
+        CalcRation(d.State);
+        if (c.format == "csv") text << DesignCsvRow(d);
+        else if (c.format == "json") text << (i ? ",\n" : "") << DesignJson(d);
+        else text << DesignText(d);
+    }
+    if (c.format == "json") text << "]\n";
+    if (status != FileStatus::Ok) {
+        err << "zkt-calc: " << FileMessage(c.path, status) << "\n";
+        return 1;
+    }
+    out << text.str();
+    return 0;
+}
+
+int RunLibrary(const Command& c, std::ostream& out, std::ostream& err) {
+    FoodTable table;
+    const FileStatus status = ReadFoodFile(c.path, table);
+    if (status != FileStatus::Ok) {
+        err << "zkt-calc: " << FileMessage(c.path, status) << "\n";
+        return 1;
+    }
+    out << (c.format == "json" ? LibraryJson(table) : LibraryCsv(table));
+    return 0;
+}
+
+} // namespace
+
+int RunZktCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 0;
+        }
+    Command c;
+    try {
+        c = Parse(args);
+    } catch (const UsageError& e) {
+        err << "zkt-calc: " << e.message << "\n" << kUsage;
+        return 2;
+    }
+    return c.verb == "design" ? RunDesign(c, out, err) : RunLibrary(c, out, err);
+}
+
+} // namespace zkt

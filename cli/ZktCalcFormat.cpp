@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ZktCalcFormat.h"
+
+#include "calc/ResultText.h"
+#include "state/Cp932.h"
+#include "state/Numbers.h"
+#include "state/Text.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace zkt {
+namespace {
+
+const char* const kNutrientKeys[9] = {"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P"};
+const char* const kRatioKeys[14] = {"cost",  "NR",    "DM_BW", "LDM_DM", "CP_DM",  "DCP_DM", "TDN_DM",
+                                    "DE_DM", "ME_DM", "Ca_DM", "P_DM",   "CF_DM",  "ADF_DM", "NDF_DM"};
+const char* const kNrRowKeys[4] = {"", "basal", "prod", "total"};
+const char* const kNrColumnKeys[5] = {"", "NR", "DMBW", "TDNBW", "DCPW"};
+const char* const kMixKeys[13] = {"amount", "DM", "CP", "DCP", "TDN", "DE", "ME",
+                                  "Ca",     "P",  "CF", "ADF", "NDF", "price"};
+const char* const kFoodValueKeys[13] = {"",   "DM", "CP", "DCP", "TDN", "DE",   "ME",
+                                        "Ca", "P",  "CF", "ADF", "NDF", "price"};
+
+// Values the calculation holds in single precision print as the float they are.
+bool SingleRatio(int i) { return i == 0 || i == 3; }
+bool SingleNr(int row, int column) { return row == 2 && column == 1; }
+
+std::string RatioNumber(const RatioList& r, int i) {
+    return SingleRatio(i) ? ShortestSingle(static_cast<float>(r[i])) : ShortestDouble(r[i]);
+}
+std::string NrNumber(const NrTable& t, int row, int column) {
+    return SingleNr(row, column) ? ShortestSingle(static_cast<float>(t[row][column]))
+                                 : ShortestDouble(t[row][column]);
+}
+
+// Terminal columns of a text: a double-byte character of code page 932 is a full-width one.
+size_t Columns(const std::string& text) { return Cp932Length(text).value_or(text.size()); }
+
+std::string PadLeft(const std::string& text, size_t width) {
+    const size_t w = Columns(text);
+    return w >= width ? text : std::string(width - w, ' ') + text;
+}
+std::string PadRight(const std::string& text, size_t width) {
+    const size_t w = Columns(text);
+    return w >= width ? text : text + std::string(width - w, ' ');
+}
+
+template <class F> void EachFedSlot(const AppState& s, F f) {
+    for (int n = 1; n <= kSlots; ++n)
+        if (s.KyuyoTable[n].HasFeed()) f(n, s.KyuyoTable[n]);
+}
+
+} // namespace
+
+std::string ShortestDouble(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string ShortestSingle(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string DesignText(const DesignResult& d) {
+    const AppState& s = d.State;
+    const CowStates& c = s.Cow;
+    std::string out = "設計書 " + FormatNumber(d.No, "000") + "  " + d.Title + "\n";
+    out += "体重 " + PlainDouble(c.BW) + "kg  産次 " + PlainDouble(c.San) + "  乳量 " + PlainDouble(c.Milk) +
+           "kg  妊娠末期 " + (c.Nin == 1 ? "あり" : "なし") + "  DG " + PlainSingle(c.DG) + "kg\n";
+    out += PadRight("", 8);
+    for (int col = 1; col <= 4; ++col) out += PadLeft(kResultColumnHeads[col], 12);
+    out += "\n";
+    for (int r = 1; r <= kNutrients; ++r) {
+        out += PadRight(kResultRowHeads[r], 8);
+        for (int col = 1; col <= 4; ++col) out += PadLeft(ResultCellText(s, r, col), 12);
+        out += "\n";
+    }
+    for (int r = 0; r <= 6; ++r) out += PadRight(kResult2RowHeads[r], 8) + PadLeft(Result2CellText(s, r), 12) + "\n";
+    const char* hojoRows[5] = {"", "NR", "DM/BW", "TDN/BW", "DCP/W"};
+    out += PadRight("", 8) + PadLeft("基礎", 18) + PadLeft("生産", 18) + PadLeft("全体", 18) + "\n";
+    for (int r = 1; r <= 4; ++r) {
+        out += PadRight(hojoRows[r], 8);
+        for (int col = 1; col <= 3; ++col) out += PadLeft(HojoCellText(s, r, col), 18);
+        out += "\n";
+    }
+    out += "混合";
+    for (int i = 0; i <= 12; ++i) out += std::string(" ") + kMixKeys[i] + "=" + PlainSingle(s.MixValue[i]);
+    out += "\n";
+    EachFedSlot(s, [&](int n, const KyuyoSlot& k) {
+        out += "  " + KyuyoNumberText(n) + " " + PadRight(RTrimCtl(k.Name), 36) +
+               PadLeft(KyuyoAmountText(s, n), 8) + "\n";
+    });
+    return out + "\n";
+}
+
+std::string DesignCsvHeader() {
+    std::string out = "no,title,BW,San,Milk,Nin,DG";
+    for (int r = 1; r <= kNutrients; ++r)
+        for (const char* col : {"req_", "sup_", "suf_"}) out += std::string(",") + col + kNutrientKeys[r];
+    for (const char* k : kRatioKeys) out += std::string(",") + k;
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 3; ++r) out += std::string(",") + kNrColumnKeys[c] + "_" + kNrRowKeys[r];
+    for (const char* k : kMixKeys) out += std::string(",mix_") + k;
+    return out + "\n";
+}
+
+std::string DesignCsvRow(const DesignResult& d) {
+    const AppState& s = d.State;
+    std::string out = std::to_string(d.No) + "," + CsvField(d.Title) + "," + ShortestDouble(s.Cow.BW) + "," +
+                      ShortestDouble(s.Cow.San) + "," + ShortestDouble(s.Cow.Milk) + "," +
+                      std::to_string(s.Cow.Nin) + "," + ShortestSingle(s.Cow.DG);
+    for (int r = 1; r <= kNutrients; ++r)
+        for (int c = 1; c <= 3; ++c) out += "," + ShortestDouble(s.ResultTable[r][c]);
+    for (int i = 0; i <= 13; ++i) out += "," + RatioNumber(s.RatioList, i);
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 3; ++r) out += "," + NrNumber(s.NrTable, r, c);
+    for (float m : s.MixValue) out += "," + ShortestSingle(m);
+    return out + "\n";
+}
+
+std::string DesignJson(const DesignResult& d) {
+    const AppState& s = d.State;
+    const CowStates& c = s.Cow;
+    std::string out = "{\"no\":" + std::to_string(d.No) + ",\"title\":" + JsonString(d.Title);
+    out += ",\"cow\":{\"BW\":" + ShortestDouble(c.BW) + ",\"San\":" + ShortestDouble(c.San) +
+           ",\"Milk\":" + ShortestDouble(c.Milk) + ",\"Nin\":" + std::to_string(c.Nin) +
+           ",\"DG\":" + ShortestSingle(c.DG) + "}";
+    out += ",\"nutrients\":[";
+    for (int r = 1; r <= kNutrients; ++r) {
+        if (r > 1) out += ",";
+        out += "{\"name\":" + JsonString(kNutrientKeys[r]);
+        const char* keys[4] = {"", "req", "sup", "suf"};
+        for (int col = 1; col <= 3; ++col)
+            out += std::string(",\"") + keys[col] + "\":" + ShortestDouble(s.ResultTable[r][col]);
+        if (r > 1) out += ",\"content\":" + ShortestDouble(s.RatioList[r + 2]);
+        out += ",\"text\":{";
+        const char* texts[5] = {"", "req", "sup", "suf", "content"};
+        for (int col = 1; col <= 4; ++col)
+            out += std::string(col > 1 ? "," : "") + "\"" + texts[col] + "\":" + JsonString(ResultCellText(s, r, col));
+        out += "}}";
+    }
+    out += "],\"ratios\":{";
+    for (int i = 0; i <= 13; ++i) out += std::string(i ? "," : "") + "\"" + kRatioKeys[i] + "\":" + RatioNumber(s.RatioList, i);
+    out += "},\"ratio_texts\":{";
+    const int rowOfRatio[7] = {1, 2, 3, 11, 12, 13, 0};
+    for (int r = 0; r <= 6; ++r)
+        out += std::string(r ? "," : "") + "\"" + kRatioKeys[rowOfRatio[r]] + "\":" + JsonString(Result2CellText(s, r));
+    out += "},\"nr_table\":{";
+    for (int r = 1; r <= 3; ++r) {
+        out += std::string(r > 1 ? "," : "") + "\"" + kNrRowKeys[r] + "\":{";
+        for (int col = 1; col <= 4; ++col)
+            out += std::string(col > 1 ? "," : "") + "\"" + kNrColumnKeys[col] + "\":" + NrNumber(s.NrTable, r, col) +
+                   ",\"" + kNrColumnKeys[col] + "_text\":" + JsonString(HojoCellText(s, col, r));
+        out += "}";
+    }
+    out += "},\"mix\":{";
+    for (int i = 0; i <= 12; ++i) out += std::string(i ? "," : "") + "\"" + kMixKeys[i] + "\":" + ShortestSingle(s.MixValue[i]);
+    out += "},\"cost\":" + ShortestSingle(static_cast<float>(s.RatioList[0]));
+    out += ",\"cost_text\":" + JsonString(Result2CellText(s, 6));
+    out += ",\"feeds\":[";
+    bool first = true;
+    EachFedSlot(s, [&](int n, const KyuyoSlot& k) {
+        out += std::string(first ? "" : ",") + "{\"slot\":" + std::to_string(n) + ",\"name\":" + JsonString(RTrimCtl(k.Name)) +
+               ",\"amount\":" + ShortestSingle(k.Value[Amount]) + ",\"amount_text\":" + JsonString(KyuyoAmountText(s, n)) +
+               ",\"pack_size\":" + ShortestSingle(s.CostTable[n].PackSize) +
+               ",\"pack_price\":" + ShortestSingle(s.CostTable[n].PackPrice) + "}";
+        first = false;
+    });
+    return out + "]}";
+}
+
+std::string LibraryCsv(const FoodTable& table) {
+    std::string out = "code,name";
+    for (int i = 1; i <= kFoodValues; ++i) out += std::string(",") + kFoodValueKeys[i];
+    out += "\n";
+    for (int code = 1; code <= kFoods; ++code) {
+        const FoodRecord& f = table[code];
+        if (TrimBlanks(f.FoodName).empty()) continue;
+        out += std::to_string(code) + "," + CsvField(f.FoodName);
+        for (int i = 1; i <= kFoodValues; ++i) out += "," + (f.FoodValue[i] ? ShortestSingle(*f.FoodValue[i]) : "");
+        out += "\n";
+    }
+    return out;
+}
+
+std::string LibraryJson(const FoodTable& table) {
+    std::string out = "[";
+    bool first = true;
+    for (int code = 1; code <= kFoods; ++code) {
+        const FoodRecord& f = table[code];
+        if (TrimBlanks(f.FoodName).empty()) continue;
+        out += std::string(first ? "" : ",\n") + "{\"code\":" + std::to_string(code) + ",\"name\":" + JsonString(f.FoodName);
+        for (int i = 1; i <= kFoodValues; ++i)
+            out += std::string(",\"") + kFoodValueKeys[i] + "\":" + (f.FoodValue[i] ? ShortestSingle(*f.FoodValue[i]) : "null");
+        out += "}";
+        first = false;
+    }
+    return out + "]\n";
+}
+
+} // namespace zkt

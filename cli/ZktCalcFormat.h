@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "state/AppState.h"
+
+#include <string>
+
+namespace zkt {
+
+// One design after it has been read and calculated, as the main window would hold it.
+struct DesignResult {
+    int No = 0;
+    std::string Title; // trailing blanks removed
+    AppState State;    // cow, ration and every result table after CalcRation
+};
+
+// A block of the grids' cell texts, readable in a terminal.
+std::string DesignText(const DesignResult& d);
+
+// One CSV row per design at full precision; the header names are fixed for scripts.
+std::string DesignCsvHeader();
+std::string DesignCsvRow(const DesignResult& d);
+
+// One JSON object per design: numbers at full precision with the grid texts beside them.
+std::string DesignJson(const DesignResult& d);
+
+// The feed library: code, name and the twelve values of every feed that is not free.
+std::string LibraryCsv(const FoodTable& table);
+std::string LibraryJson(const FoodTable& table);
+
+// Shortest text that reads back to the same number.
+std::string ShortestDouble(double v);
+std::string ShortestSingle(float v);
+
+// A CSV field, quoted when it holds a comma, a double quote or a line end.
+std::string CsvField(const std::string& text);
+// A JSON string literal.
+std::string JsonString(const std::string& text);
+
+} // namespace zkt

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#include "files/FoodFile.h"
+
+#include "files/CsvFields.h"
+#include "files/SafeFile.h"
+#include "state/Cp932.h"
+#include "state/Numbers.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace zkt {
+
+FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table) {
+    // Text never holds a NUL byte; a design file (or any binary file) picked by mistake
+    // would otherwise read as one nameless feed and be replaced by an empty library at exit.
+    if (bytes.find('\0') != std::string_view::npos) return FileStatus::BadFormat;
+    for (FoodRecord& food : table) food = FoodRecord{};
+    CsvFieldReader in(bytes);
+    for (int code = 1; code <= kFoods; ++code) {
+        // Blank lines between feeds and at the end of the file are not feeds.
+        in.SkipBlankLines();
+        if (in.AtEnd()) break;
+        FoodRecord& food = table[code];
+        food.FoodName = DecodeCp932Lenient(in.Next(), "?");
+        // A last feed cut short reads its missing values as empty fields, that is 0.
+        for (int i = 1; i <= kFoodValues; ++i) {
+            const auto value = ParseFileNumber(in.Next());
+            if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max()))
+                return FileStatus::BadFormat;
+            food.FoodValue[i] = static_cast<float>(*value);
+        }
+    }
+    return FileStatus::Ok;
+}
+
+FileStatus FormatFoodFile(const FoodTable& table, std::string& bytes) {
+    bytes.clear();
+    bytes.reserve(128 * kFoods);
+    for (int code = 1; code <= kFoods; ++code) {
+        const FoodRecord& food = table[code];
+        if (!(food.ValueOrZero(DM) > 0)) continue;
+        const auto name = EncodeCp932(food.FoodName);
+        if (!name) {
+            bytes.clear();
+            return FileStatus::Unencodable;
+        }
+        AppendQuoted(bytes, *name);
+        for (int i = 1; i <= kFoodValues; ++i) {
+            bytes += ',';
+            bytes += FileSingle(food.ValueOrZero(i));
+        }
+        bytes += "\r\n";
+    }
+    return FileStatus::Ok;
+}
+
+FileStatus ReadFoodFile(const std::string& path, FoodTable& table) {
+    std::string bytes;
+    if (const FileStatus st = ReadWholeFile(path, bytes); st != FileStatus::Ok) return st;
+    auto read = std::make_unique<FoodTable>();
+    if (const FileStatus st = ParseFoodFile(bytes, *read); st != FileStatus::Ok) return st;
+    table = std::move(*read);
+    return FileStatus::Ok;
+}
+
+FileStatus WriteFoodFile(const std::string& path, const FoodTable& table) {
+    std::string bytes;
+    if (const FileStatus st = FormatFoodFile(table, bytes); st != FileStatus::Ok) return st;
+    return ReplaceFile(path, bytes);
+}
+
+FileStatus ReadFoodFile(AppState& s) {
+    const FileStatus st = ReadFoodFile(s.CurrentFoodFile, s.FoodTable);
+    if (st == FileStatus::Ok) s.FoodChanged = false;
+    return st;
+}
+
+FileStatus WriteFoodFile(AppState& s) {
+    const FileStatus st = WriteFoodFile(s.CurrentFoodFile, s.FoodTable);
+    if (st == FileStatus::Ok) s.FoodChanged = false;
+    return st;
+}
+
+} // namespace zkt

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+#include "files/SekkeiFile.h"
+
+#include "files/SafeFile.h"
+#include "state/Cp932.h"
+#include "state/Numbers.h"
+#include "state/Text.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zkt {
+namespace {
+
+constexpr std::size_t kDesignBytes = kRecordsPerDesign * kSekkeiRecordSize;
+
+std::size_t DesignOffset(int n) { return kDesignBytes * static_cast<std::size_t>(n - 1); }
+
+// Number k (0..13) of a record, IEEE single precision little-endian whatever the host.
+void PutFloat(char* record, int k, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    char* p = record + kSekkeiTextBytes + 4 * k;
+    for (int b = 0; b < 4; ++b) p[b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+}
+
+// A number that is not finite can only come from a damaged file; it reads as 0 so that it
+// never reaches the calculation.
+float GetFloat(const char* record, int k) {
+    const auto* p = reinterpret_cast<const unsigned char*>(record + kSekkeiTextBytes + 4 * k);
+    std::uint32_t bits = 0;
+    for (int b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(p[b]) << (8 * b);
+    const float value = std::bit_cast<float>(bits);
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+bool PutText(char* record, const std::string& utf8) {
+    const auto bytes = EncodeCp932(utf8);
+    if (!bytes) return false;
+    std::memcpy(record, FitCp932Field(*bytes, kSekkeiTextBytes).data(), kSekkeiTextBytes);
+    return true;
+}
+
+std::string GetText(const char* record) {
+    return DecodeCp932Lenient(std::string_view(record, kSekkeiTextBytes), "?");
+}
+
+int16_t WholeNin(float value) {
+    const double r = RoundHalfEven(value);
+    return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : 0;
+}
+
+// The 21 records of a design; false when a text cannot be held in code page 932.
+bool EncodeDesign(const SekkeiDesign& d, char* out) {
+    std::memset(out, 0, kDesignBytes); // 0.0 is four zero bytes
+    if (!PutText(out, d.Title)) return false;
+    PutFloat(out, 0, static_cast<float>(d.Cow.BW));
+    PutFloat(out, 1, static_cast<float>(d.Cow.San));
+    PutFloat(out, 2, static_cast<float>(d.Cow.Milk));
+    PutFloat(out, 3, d.Cow.DG);
+    PutFloat(out, 4, d.Cow.Nin == 1 ? 1.0f : 0.0f);
+    for (int i = 1; i <= kSlots; ++i) {
+        char* record = out + kSekkeiRecordSize * i;
+        const KyuyoSlot& slot = d.Kyuyo[i];
+        if (!PutText(record, slot.Name)) return false;
+        for (int v = DM; v <= NDF; ++v) PutFloat(record, v - 1, slot.Value[v]);
+        PutFloat(record, 11, slot.Value[Amount]);
+        PutFloat(record, 12, d.Cost[i].PackSize);
+        PutFloat(record, 13, d.Cost[i].PackPrice);
+    }
+    return true;
+}
+
+void DecodeDesign(const char* in, SekkeiDesign& d) {
+    d.Title = GetText(in);
+    d.Cow.BW = GetFloat(in, 0);
+    d.Cow.San = GetFloat(in, 1);
+    d.Cow.Milk = GetFloat(in, 2);
+    d.Cow.DG = GetFloat(in, 3);
+    d.Cow.Nin = WholeNin(GetFloat(in, 4));
+    for (int i = 1; i <= kSlots; ++i) {
+        const char* record = in + kSekkeiRecordSize * i;
+        KyuyoSlot& slot = d.Kyuyo[i];
+        slot.Name = GetText(record);
+        for (int v = DM; v <= NDF; ++v) slot.Value[v] = GetFloat(record, v - 1);
+        slot.Value[Amount] = GetFloat(record, 11);
+        d.Cost[i] = {GetFloat(record, 12), GetFloat(record, 13)};
+        slot.Value[Price] = PricePerKg(d.Cost[i].PackSize, d.Cost[i].PackPrice);
+    }
+}
+
+// The records of the empty design, the pattern every new file and every gap is made of.
+const std::string& EmptyDesignBytes() {
+    static const std::string bytes = [] {
+        std::string b(kDesignBytes, '\0');
+        EncodeDesign(EmptySekkei(), b.data());
+        return b;
+    }();
+    return bytes;
+}
+
+// Empty records for the records first..last-1 of the file (counted from 0).
+std::string EmptyRecords(std::size_t first, std::size_t last) {
+    std::string out;
+    out.reserve((last - first) * kSekkeiRecordSize);
+    for (std::size_t k = first; k < last; ++k)
+        out.append(EmptyDesignBytes(), (k % kRecordsPerDesign) * kSekkeiRecordSize, kSekkeiRecordSize);
+    return out;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool Close() { const int fd = m_fd; m_fd = -1; return ::close(fd) == 0; }
+private:
+    int m_fd;
+};
+
+FileStatus OpenForReading(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : FileStatus::OpenFailed;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return FileStatus::OpenFailed;
+    }
+    return FileStatus::Ok;
+}
+
+// Reads up to `size` bytes at `offset`; fewer at the end of the file.
+bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
+    out.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return true;
+}
+
+bool WriteAt(int fd, std::size_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsFreeSekkei(const std::string& title) { return RTrimCtl(title).empty(); }
+
+SekkeiDesign EmptySekkei() {
+    SekkeiDesign d;
+    d.Cow = {600, 3, 0, 0, 3.0f};
+    return d;
+}
+
+float PricePerKg(float packSize, float packPrice) {
+    if (!(packSize > 0)) return 0;
+    // In single precision like the values it comes from, so that a typed 0.35 is the tie
+    // 3.5 and goes to the even 0.4.
+    const float tenths = packPrice / packSize * 10.0f;
+    return static_cast<float>(RoundHalfEven(tenths) / 10);
+}
+
+FileStatus MakeSekkeiFile(const std::string& path) {
+    std::string bytes;
+    bytes.reserve(kSekkeiFileSize);
+    for (int n = 1; n <= kDesigns; ++n) bytes += EmptyDesignBytes();
+    return ReplaceFile(path, bytes);
+}
+
+FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
+    int raw = -1;
+    if (const FileStatus st = OpenForReading(path, raw); st != FileStatus::Ok) return st;
+    Fd fd(raw);
+    // Only the 300 designs are looked at, whatever else a file of another kind holds.
+    std::string bytes;
+    if (!ReadAt(fd.get(), 0, kSekkeiFileSize, bytes)) return FileStatus::ReadFailed;
+    const std::string blank = GetText(EmptyDesignBytes().data());
+    for (int n = 1; n <= kDesigns; ++n) {
+        const std::size_t offset = DesignOffset(n);
+        titles[n] = offset + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + offset) : blank;
+    }
+    titles[0].clear();
+    return FileStatus::Ok;
+}
+
+FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design) {
+    if (n < 1 || n > kDesigns) return FileStatus::OutOfRange;
+    int raw = -1;
+    if (const FileStatus st = OpenForReading(path, raw); st != FileStatus::Ok) return st;
+    Fd fd(raw);
+    std::string held;
+    if (!ReadAt(fd.get(), DesignOffset(n), kDesignBytes, held)) return FileStatus::ReadFailed;
+    // Records the file does not hold completely read as those of the empty design.
+    std::string records = EmptyDesignBytes();
+    const std::size_t whole = held.size() / kSekkeiRecordSize * kSekkeiRecordSize;
+    records.replace(0, whole, held, 0, whole);
+    DecodeDesign(records.data(), design);
+    return FileStatus::Ok;
+}
+
+FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& design) {
+    if (n < 1 || n > kDesigns) return FileStatus::OutOfRange;
+    std::string records(kDesignBytes, '\0');
+    if (!EncodeDesign(design, records.data())) return FileStatus::Unencodable;
+
+    const int raw = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (raw < 0) return errno == ENOENT ? FileStatus::NotFound : FileStatus::WriteFailed;
+    Fd fd(raw);
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStatus::WriteFailed;
+    const auto size = static_cast<std::size_t>(st.st_size);
+
+    // A design beyond the end of a short file: the records between are written as empty
+    // designs first, so the file never holds a gap of undefined bytes. A partial record at
+    // the end is such a gap too and is replaced.
+    std::size_t offset = DesignOffset(n);
+    const std::size_t heldRecords = size / kSekkeiRecordSize;
+    const std::size_t firstRecord = offset / kSekkeiRecordSize;
+    if (heldRecords < firstRecord) {
+        records.insert(0, EmptyRecords(heldRecords, firstRecord));
+        offset = heldRecords * kSekkeiRecordSize;
+    }
+    const bool ok = WriteAt(fd.get(), offset, records) && ::fsync(fd.get()) == 0;
+    if (!ok) {
+        // What this write appended is taken away again; the file is never cut below its size.
+        struct stat now{};
+        if (::fstat(fd.get(), &now) == 0 && static_cast<std::size_t>(now.st_size) > size)
+            (void)::ftruncate(fd.get(), static_cast<off_t>(size));
+        return FileStatus::WriteFailed;
+    }
+    return fd.Close() ? FileStatus::Ok : FileStatus::WriteFailed;
+}
+
+FileStatus ClearSekkei(const std::string& path, int n, const CowStates& cow) {
+    SekkeiDesign d;
+    d.Cow = cow;
+    return WriteSekkei(path, n, d);
+}
+
+FileStatus ReadSekkeiTitles(const AppState& s, SekkeiTitles& titles) {
+    return ReadSekkeiTitles(s.CurrentSekkeiFile, titles);
+}
+
+FileStatus ReadSekkei(AppState& s, int n, std::string& title) {
+    SekkeiDesign d;
+    const FileStatus st = ReadSekkei(s.CurrentSekkeiFile, n, d);
+    if (st != FileStatus::Ok) return st;
+    s.Cow = d.Cow;
+    for (int i = 1; i <= kSlots; ++i) {
+        s.KyuyoTable[i] = std::move(d.Kyuyo[i]);
+        s.CostTable[i] = d.Cost[i];
+    }
+    title = std::move(d.Title);
+    s.SekkeiChanged = false;
+    return FileStatus::Ok;
+}
+
+FileStatus WriteSekkei(AppState& s, int n, const std::string& title) {
+    SekkeiDesign d;
+    d.Title = title;
+    d.Cow = s.Cow;
+    d.Kyuyo = s.KyuyoTable;
+    d.Cost = s.CostTable;
+    const FileStatus st = WriteSekkei(s.CurrentSekkeiFile, n, d);
+    if (st == FileStatus::Ok) s.SekkeiChanged = false;
+    return st;
+}
+
+FileStatus ClearSekkei(const AppState& s, int n) { return ClearSekkei(s.CurrentSekkeiFile, n, s.Cow); }
+
+} // namespace zkt

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ZktCalc.h"
+#include "files/FoodFile.h"
+#include "files/SafeFile.h"
+#include "files/SekkeiFile.h"
+#include "state/Cp932.h"
+#include "TempDir.h"
+#include "WorkedExample.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace zkt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ZktCalcTest : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        sekkei = PathOf("Sekkei.zkp");
+        ASSERT_EQ(MakeSekkeiFile(sekkei), FileStatus::Ok);
+        AppState worked = test::WorkedExample();
+        worked.CurrentSekkeiFile = sekkei;
+        ASSERT_EQ(WriteSekkei(worked, 7, "給与A, 試験"), FileStatus::Ok);
+    }
+
+    int Run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return RunZktCalc(args, out, err);
+    }
+
+    static std::string Bytes(const std::string& path) { return Get(path); }
+
+    std::string sekkei;
+    std::ostringstream out, err;
+};
+
+std::map<std::string, std::string> CsvRow(const std::string& text, int row) {
+    std::istringstream in(text);
+    std::string header, line;
+    std::getline(in, header);
+    for (int i = 0; i < row; ++i) std::getline(in, line);
+    // The title is the only field that may be quoted; split it off first.
+    std::vector<std::string> names, cells;
+    std::istringstream h(header);
+    for (std::string c; std::getline(h, c, ',');) names.push_back(c);
+    size_t pos = 0;
+    while (pos <= line.size()) {
+        if (line[pos] == '"') {
+            std::string cell;
+            size_t i = pos + 1;
+            for (; i < line.size(); ++i) {
+                if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') cell += '"', ++i;
+                else if (line[i] == '"') break;
+                else cell += line[i];
+            }
+            cells.push_back(cell);
+            pos = i + 2;
+        } else {
+            const size_t comma = line.find(',', pos);
+            cells.push_back(line.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+            if (comma == std::string::npos) break;
+            pos = comma + 1;
+        }
+    }
+    std::map<std::string, std::string> out;
+    for (size_t i = 0; i < names.size() && i < cells.size(); ++i) out[names[i]] = cells[i];
+    EXPECT_EQ(names.size(), cells.size());
+    return out;
+}
+
+} // namespace
+
+TEST_F(ZktCalcTest, CsvGivesTheWorkedFigures) {
+    const std::string before = Bytes(sekkei);
+    ASSERT_EQ(Run({"design", sekkei, "--format", "csv"}), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    auto row = CsvRow(out.str(), 1);
+    EXPECT_EQ(row["no"], "7");
+    EXPECT_EQ(row["title"], "給与A, 試験");
+    EXPECT_EQ(row["BW"], "500");
+    EXPECT_EQ(row["San"], "3");
+    const struct { const char* key; double value, tolerance; } figures[] = {
+        {"req_DM", 6.56, 0.005},   {"sup_DM", 6.92, 1e-6},    {"suf_DM", 105.50, 0.005},
+        {"req_CP", 522.74, 0.005}, {"sup_CP", 620, 1e-6},     {"suf_CP", 118.61, 0.005},
+        {"sup_P", 22.64, 1e-6},    {"suf_P", 137.46, 0.005},  {"cost", 280, 0},
+        {"NR", 9.5, 1e-9},         {"DM_BW", 1.384, 1e-9},    {"LDM_DM", 74.57, 0.005},
+        {"DE_DM", 2.659, 0.0005},  {"NDF_DM", 60.12, 0.005},  {"NR_basal", 17.4, 1e-9},
+        {"NR_prod", 4.76, 1e-6},   {"DCPW_prod", 12.5, 1e-9}, {"TDNBW_total", 0.84, 1e-9},
+        {"mix_amount", 8, 0},      {"mix_CP", 7.8, 1e-6},     {"mix_ME", 1.85, 1e-6},
+        {"mix_price", 35, 0},
+    };
+    for (const auto& f : figures) EXPECT_NEAR(std::stod(row[f.key]), f.value, f.tolerance) << f.key;
+    EXPECT_EQ(row["NR_prod"], "4.76"); // the float it is held in, printed shortest
+    // Only design 7 has a title: one row after the header.
+    const std::string csv = out.str();
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
+    EXPECT_EQ(Bytes(sekkei), before);
+}
+
+TEST_F(ZktCalcTest, TextShowsTheGridTexts) {
+    ASSERT_EQ(Run({"design", sekkei, "7"}), 0) << err.str();
+    const std::string t = out.str();
+    for (const char* cell : {"給与A, 試験", "6.56kg", "6.92kg", "105.5%", "18.40Mcal", "2.7/kg", "9.50 ", "1.38%",
+                             "74.57%", "280.0", "17.40( 9.2-12.8)", "乾草", "配合飼料", "6.0", "2.0"})
+        EXPECT_NE(t.find(cell), std::string::npos) << cell;
+}
+
+TEST_F(ZktCalcTest, JsonHasNumbersAndTexts) {
+    ASSERT_EQ(Run({"design", sekkei, "7", "--format=json"}), 0) << err.str();
+    const std::string j = out.str();
+    for (const char* part : {"\"no\":7", "\"title\":\"給与A, 試験\"", "\"cost\":280", "\"cost_text\":\"280.0\"",
+                             "\"sup\":620", "\"suf\":\"105.5%\"", "\"NR\":17.4", "\"NR\":4.76", "\"CP\":7.8",
+                             "\"name\":\"乾草\"", "\"amount\":6", "\"amount_text\":\"6.0\"", "\"price\":35"})
+        EXPECT_NE(j.find(part), std::string::npos) << part;
+    EXPECT_EQ(j.front(), '[');
+    EXPECT_EQ(j.substr(j.size() - 2), "]\n");
+}
+
+TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
+    ASSERT_EQ(Run({"design", sekkei, "1", "7", "--format", "csv"}), 0);
+    EXPECT_EQ(CsvRow(out.str(), 1)["BW"], "600"); // a free design holds BW 600, DG 3
+    EXPECT_EQ(CsvRow(out.str(), 1)["DG"], "3");
+    EXPECT_EQ(CsvRow(out.str(), 2)["no"], "7");
+
+    const std::string shortFile = PathOf("short.zkp");
+    { std::ofstream(shortFile, std::ios::binary) << Bytes(sekkei).substr(0, 90 * 21 * 7); }
+    ASSERT_EQ(Run({"design", shortFile, "--format", "csv"}), 0);
+    EXPECT_NE(err.str().find("バイト"), std::string::npos); // the size is reported
+    EXPECT_EQ(CsvRow(out.str(), 1)["no"], "7");
+
+    // A size that is not whole records is read as the program reads it, and said.
+    const std::string odd = PathOf("odd.zkp");
+    { std::ofstream(odd, std::ios::binary) << std::string(95, ' '); }
+    ASSERT_EQ(Run({"design", odd, "2", "--format", "csv"}), 0);
+    EXPECT_NE(err.str().find("95 バイト"), std::string::npos);
+    EXPECT_EQ(CsvRow(out.str(), 1)["BW"], "600");
+}
+
+TEST_F(ZktCalcTest, LibraryAsCsvAndJson) {
+    const std::string food = PathOf("Food.zkf");
+    { std::ofstream(food, std::ios::binary) << *EncodeCp932("\"乾草, 1番\",86,5,2.5,46,2,1.6,.3,.2,30,36,61,30\r\n"
+                                                           "\"配合\",88,16,12.5,72,3.2,2.6,.8,.7,8,10,25,50\r\n"); }
+    ASSERT_EQ(Run({"library", food}), 0) << err.str();
+    EXPECT_EQ(out.str(), "code,name,DM,CP,DCP,TDN,DE,ME,Ca,P,CF,ADF,NDF,price\n"
+                         "1,\"乾草, 1番\",86,5,2.5,46,2,1.6,0.3,0.2,30,36,61,30\n"
+                         "2,配合,88,16,12.5,72,3.2,2.6,0.8,0.7,8,10,25,50\n");
+    ASSERT_EQ(Run({"library", food, "--format", "json"}), 0);
+    EXPECT_NE(out.str().find("{\"code\":2,\"name\":\"配合\",\"DM\":88"), std::string::npos);
+}
+
+TEST_F(ZktCalcTest, BadInput) {
+    const std::string feedFile = PathOf("Food.zkf");
+    { std::ofstream(feedFile, std::ios::binary) << std::string(900, 'a') + "\r\n\"b\",1,2\r\n"; }
+    const struct { std::vector<std::string> args; int status; const char* message; } cases[] = {
+        {{"design", PathOf("none.zkp")}, 1, "ファイルがありません"},
+        {{"design", dir.string()}, 1, "ファイルを読み込めません"},
+        {{"design", feedFile}, 1, "設計ファイルではありません"},
+        {{"library", PathOf("none.zkf")}, 1, "ファイルがありません"},
+        {{"design", sekkei, "0"}, 2, "設計書番号が不適切です: 0"},
+        {{"design", sekkei, "301"}, 2, "設計書番号が不適切です: 301"},
+        {{"design", sekkei, "7x"}, 2, "設計書番号が不適切です"},
+        {{"design", sekkei, "--verbose"}, 2, "不明なオプションです: --verbose"},
+        {{"design", sekkei, "--format", "xml"}, 2, "不明な出力形式です: xml"},
+        {{"library", sekkei, "--format", "text"}, 2, "不明な出力形式です: text"},
+        {{"design", sekkei, "all", "3"}, 2, "同時に指定できません"},
+        {{"report", sekkei}, 2, "不明なコマンドです: report"},
+        {{"design"}, 2, "ファイルが指定されていません"},
+        {{}, 2, "コマンドがありません"},
+    };
+    const std::string before = Bytes(sekkei);
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), c.status) << c.message;
+        EXPECT_EQ(out.str(), "") << c.message; // nothing is written on failure
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(Bytes(sekkei), before);
+    ASSERT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("zkt-calc design FILE.zkp"), std::string::npos);
+}
