@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "calc/CalcRation.h"
+#include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "state/Numbers.h"
+#include "tests/WorkedExample.h"
 #include "tests/support/GuiTest.h"
 #include "ui/main/FrmMain.h"
 #include "ui/toolkit/Fonts.h"
@@ -39,26 +41,19 @@ QStringList L(std::initializer_list<const char*> texts) {
     return out;
 }
 
-void PutFeed(AppState& s, int slot, const char* name, std::initializer_list<float> values, float amount) {
-    KyuyoSlot& k = s.KyuyoTable[slot];
-    k.Name = name;
-    int i = 1;
-    for (float v : values) k.Value[i++] = v;
-    k.Value[Amount] = amount;
-    s.CostTable[slot] = {1.0f, k.Value[Price]};
-}
-
-// The worked ration: a roughage on the left, a concentrate on the right.
+// The worked ration in the slots of the window's state.
 void PutWorkedExample(AppState& s) {
-    PutFeed(s, 1, "チモシー乾草", {86, 5, 2.5f, 46, 2.0f, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
-    PutFeed(s, 11, "配合飼料", {88, 16, 12.5f, 72, 3.2f, 2.6f, 0.8f, 0.7f, 8, 10, 25, 50}, 2);
+    const AppState w = WorkedExample();
+    s.KyuyoTable = w.KyuyoTable;
+    s.CostTable = w.CostTable;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public GuiDirTest {
 protected:
     void Start() {
-        state.Settings = FirstRunSettings(StdStr(dir.Dir()));
-        frm = std::make_unique<FrmMain>(state, dir.Dir());
+        state.Settings = FirstRunSettings(StdStr(Dir()));
+        ASSERT_EQ(ReplaceFile(state.Settings.FoodFile, ""), FileStatus::Ok); // an empty library
+        frm = std::make_unique<FrmMain>(state, Dir());
         frm->Load();
     }
     void Recalculate() {
@@ -67,7 +62,6 @@ protected:
         frm->ShowKyuyo();
     }
 
-    ProgramDirFixture dir;
     AppState state;
     std::unique_ptr<FrmMain> frm;
 };
@@ -85,8 +79,8 @@ TEST_F(MainWindowTest, LoadShowsTheDefaultCowAndTheEmptyRation) {
     EXPECT_EQ(frm->TxtDG->text(), QStringLiteral("0"));
     EXPECT_FALSE(frm->TxtDG->isEnabled());
     EXPECT_EQ(state.CurUserName, "ユーザー");
-    EXPECT_EQ(state.CurrentFoodFile, StdStr(dir.File(QStringLiteral("Food.zkf"))));
-    EXPECT_EQ(frm->HelpFile(), dir.File(QStringLiteral("zkw.hlp")));
+    EXPECT_EQ(state.CurrentFoodFile, StdStr(File(QStringLiteral("Food.zkf"))));
+    EXPECT_EQ(frm->HelpFile(), File(QStringLiteral("zkw.hlp")));
 
     const Grid* g = frm->GrdResult;
     EXPECT_EQ(Column(g, 1, 1, 8), L({"6.56kg", "522.7 g ", "247.5 g ", "3.21kg", "14.16Mcal", "11.61Mcal", "15.4 g ", "16.5 g "}));
@@ -117,7 +111,7 @@ TEST_F(MainWindowTest, WorkedExampleInTheGrids) {
     EXPECT_EQ(g->TextMatrix(7, 4), QStringLiteral("0.4%  "));
     EXPECT_EQ(Column(frm->GrdResult2, 1, 0, 6), L({"9.50 ", "1.38%", "74.57%", "28.32%", "34.10%", "60.12%", "280.0"}));
 
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("チモシー乾草"));
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("乾草"));
     EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 2), QStringLiteral("6.0"));
     EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 2), QStringLiteral("2.0"));
 
@@ -125,7 +119,7 @@ TEST_F(MainWindowTest, WorkedExampleInTheGrids) {
     frm->GrdResult->SetTextMatrix(1, 2, QStringLiteral("stale"));
     frm->MnuNR->trigger();
     EXPECT_TRUE(state.ShowNR);
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("[17.4] チモシー乾草"));
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("[17.4] 乾草"));
     EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 1), QStringLiteral("[04.8] 配合飼料"));
     EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 2), QStringLiteral("6.0"));
     EXPECT_EQ(frm->GrdResult->TextMatrix(1, 2), QStringLiteral("stale"));
@@ -245,13 +239,7 @@ TEST_F(MainWindowTest, LayoutInTwips) {
         EXPECT_EQ(g.grid->font().pointSizeF(), g.points);
         // Not clipped: inside the window, and every cell inside the grid's border.
         EXPECT_TRUE(client.contains(g.grid->geometry()));
-        int width = 0, height = 0;
-        for (int c = 0; c < g.grid->columnCount(); ++c) width += g.grid->columnWidth(c);
-        for (int r = 0; r < g.grid->rowCount(); ++r) height += g.grid->rowHeight(r);
-        EXPECT_LE(width, g.grid->viewport()->width());
-        EXPECT_LE(height, g.grid->viewport()->height());
-        EXPECT_EQ(g.grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        EXPECT_EQ(g.grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_TRUE(g.grid->Inside().contains(g.grid->CellRect(g.grid->Rows() - 1, g.grid->Cols() - 1)));
     }
     EXPECT_EQ(frm->GrdResult->ColWidth(0), 700);
     EXPECT_EQ(frm->GrdResult->ColWidth(4), 1200);

@@ -158,24 +158,24 @@ void TypeName(QWidget* w, const QString& name) {
 
 } // namespace
 
-TEST(FileDialog, RealDialogAppendsTheExtensionAndReportsCancel) {
-    ProgramDirFixture dir;
+class FileDialogTest : public GuiDirTest {};
+
+TEST_F(FileDialogTest, RealDialogAppendsTheExtensionAndReportsCancel) {
     WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("飼料成分ファイル"));
         EXPECT_EQ(dlg->nameFilters(), QtNameFilters(QStringLiteral("飼料成分ファイル(ZKF)|*.zkf|全てのファイル|*.*|")));
-        EXPECT_EQ(dlg->directory().absolutePath(), dir.Dir());
+        EXPECT_EQ(dlg->directory().absolutePath(), Dir());
         TypeName(w, QStringLiteral("牧草"));
     });
-    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(dir.Dir(), 2054)), dir.File(QStringLiteral("牧草.zkf")));
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(Dir(), 2054)), File(QStringLiteral("牧草.zkf")));
 
     WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(dir.Dir(), 2054)), std::nullopt);
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(Dir(), 2054)), std::nullopt);
 }
 
-TEST(FileDialog, FileMustExistAndPathMustExist) {
-    ProgramDirFixture dir;
+TEST_F(FileDialogTest, FileMustExistAndPathMustExist) {
     // An open dialog that needs an existing file does not take a name that is not there.
     bool warned = false;
     WhenModal([&](QWidget* w) {
@@ -187,17 +187,17 @@ TEST(FileDialog, FileMustExistAndPathMustExist) {
         EXPECT_TRUE(w->isVisible());
         qobject_cast<QDialog*>(w)->reject();
     });
-    EXPECT_EQ(ShowFileDialog(FileDialogMode::Open, FoodFileDialog(dir.Dir(), 4102)), std::nullopt);
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Open, FoodFileDialog(Dir(), 4102)), std::nullopt);
     EXPECT_TRUE(warned);
 
     // A name in a folder that does not exist is refused with a message and the dialog comes back.
     ScriptedMsgBox boxes;
     boxes.Answer(kIdOk);
     WhenModal([&](QWidget* w) {
-        TypeName(w, dir.File(QStringLiteral("無い/x")));
+        TypeName(w, File(QStringLiteral("無い/x")));
         WhenModal([](QWidget* again) { qobject_cast<QDialog*>(again)->reject(); });
     });
-    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(dir.Dir(), 2054)), std::nullopt);
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(Dir(), 2054)), std::nullopt);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("フォルダが見つかりません。")));
 }
@@ -225,9 +225,10 @@ TEST(Help, PathBesideTheProgram) {
     EXPECT_EQ(HelpFilePath(QStringLiteral("/")), QStringLiteral("/ZKW.HLP"));
 }
 
-TEST(Help, OpensTheHtmlDocumentOrSaysWhy) {
-    ProgramDirFixture dir;
-    const QString help = HelpFilePath(dir.Dir());
+class HelpTest : public GuiDirTest {};
+
+TEST_F(HelpTest, OpensTheHtmlDocumentOrSaysWhy) {
+    const QString help = HelpFilePath(Dir());
     std::vector<QUrl> opened;
     bool viewerWorks = true;
     const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
@@ -236,30 +237,31 @@ TEST(Help, OpensTheHtmlDocumentOrSaysWhy) {
     });
     {
         ScriptedMsgBox boxes;
-        boxes.Answer(kIdOk, QStringLiteral("ヘルプファイルが見つかりません。\r") + dir.File(QStringLiteral("zkw.html")));
+        boxes.Answer(kIdOk, QStringLiteral("ヘルプファイルが見つかりません。\r") + File(QStringLiteral("zkw.html")));
         LaunchHelp(help);
         EXPECT_TRUE(opened.empty());
     }
-    QFile doc(dir.File(QStringLiteral("zkw.html")));
+    QFile doc(File(QStringLiteral("zkw.html")));
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     doc.close();
     LaunchHelp(help);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(dir.File(QStringLiteral("zkw.html"))));
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(File(QStringLiteral("zkw.html"))));
     // The upper-case name of the root finds the lower-case document too.
-    EXPECT_EQ(HelpDocumentPath(dir.Dir() + QStringLiteral("/ZKW.HLP")), dir.File(QStringLiteral("zkw.html")));
+    EXPECT_EQ(HelpDocumentPath(Dir() + QStringLiteral("/ZKW.HLP")), File(QStringLiteral("zkw.html")));
     {
         viewerWorks = false;
         ScriptedMsgBox boxes;
-        boxes.Answer(kIdOk, QStringLiteral("ヘルプを表示できません。\r") + dir.File(QStringLiteral("zkw.html")));
+        boxes.Answer(kIdOk, QStringLiteral("ヘルプを表示できません。\r") + File(QStringLiteral("zkw.html")));
         LaunchHelp(help);
     }
     SetUrlOpener(previous);
 }
 
-TEST(Grid, CurrentCellTextAndFixedCells) {
+TEST(Grid, CurrentCellAndTexts) {
     Grid g(9, 5, 1, 1);
     g.SetTextMatrix(0, 1, QStringLiteral("  要求量"));
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("  要求量"));
     g.SetCell(2, 3);
     g.SetText(QStringLiteral("x"));
     EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("x"));
@@ -267,13 +269,12 @@ TEST(Grid, CurrentCellTextAndFixedCells) {
     EXPECT_EQ(g.Col(), 3);
     g.SetCol(1);
     EXPECT_EQ(g.Row(), 4);
-    // Code may make a fixed cell current; it is never selected.
+    EXPECT_EQ(g.Text(), QString());
+    // Code may make a fixed cell current.
     g.SetCell(0, 0);
     EXPECT_EQ(g.Row(), 0);
     EXPECT_EQ(g.Col(), 0);
-    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsSelectable);
-    EXPECT_TRUE(g.item(1, 1)->flags() & Qt::ItemIsSelectable);
-    EXPECT_FALSE(g.item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(g.TextMatrix(9, 0), QString()) << "outside the grid";
 }
 
 TEST(Grid, KeysAndClicksStayOffTheFixedCells) {
@@ -288,45 +289,79 @@ TEST(Grid, KeysAndClicksStayOffTheFixedCells) {
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 1);
     QTest::keyClick(&g, Qt::Key_Down);
+    QTest::keyClick(&g, Qt::Key_End);
     EXPECT_EQ(g.Row(), 2);
-    const QRect fixed = g.visualItemRect(g.item(0, 2));
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, fixed.center());
-    EXPECT_EQ(g.Row(), 2);
-    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.Col(), 4);
+    for (int i = 0; i < 12; ++i) QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 8);
+
+    std::vector<std::pair<int, int>> doubleClicks;
+    QObject::connect(&g, &Grid::CellDoubleClicked, [&](int r, int c) { doubleClicks.emplace_back(r, c); });
+    QTest::mouseClick(&g, Qt::LeftButton, {}, g.CellRect(0, 2).center());
+    EXPECT_EQ(g.Row(), 8);
+    EXPECT_EQ(g.Col(), 4);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, g.CellRect(3, 2).center());
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 2);
+    QTest::mouseDClick(&g, Qt::LeftButton, {}, g.CellRect(0, 2).center());
+    QTest::mouseDClick(&g, Qt::LeftButton, {}, g.CellRect(5, 1).center());
+    EXPECT_EQ(doubleClicks, (std::vector<std::pair<int, int>>{{5, 1}}));
 }
 
-TEST(Grid, SizesInTwipsAndAlignments) {
+TEST(Grid, SizesInTwips) {
     Grid g(10, 3, 0, 0);
     g.SetColWidth(0, 300);
     g.SetColWidth(1, 3200);
     g.SetColWidth(2, 600);
     for (int r = 0; r < 10; ++r) g.SetRowHeight(r, 240);
     EXPECT_EQ(g.ColWidth(1), 3200);
-    EXPECT_EQ(g.columnWidth(1), 213);
-    EXPECT_EQ(g.rowHeight(9), 16);
+    EXPECT_EQ(g.CellRect(0, 1).width(), 213);
+    EXPECT_EQ(g.CellRect(9, 2), QRect(1 + 20 + 213, 1 + 9 * 16, 40, 16));
     EXPECT_EQ(g.ColPos(0), 0);
     EXPECT_EQ(g.ColPos(2), 15 * (20 + 213));
     EXPECT_EQ(g.RowPos(3), 15 * 48);
-
-    Grid r(9, 5, 1, 1);
-    r.SetColAlignment(2, kAlignRight);
-    r.SetFixedAlignment(2, kAlignCentre);
-    EXPECT_EQ(r.item(5, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_EQ(r.item(0, 2)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
-    EXPECT_EQ(r.item(5, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    int row = -1, col = -1;
+    ASSERT_TRUE(g.CellAt(QPoint(1 + 20 + 5, 1 + 16 * 2 + 3), row, col));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, 1);
     // Rows sized by the font are never lower than 240 twips nor than the text.
+    Grid r(9, 5, 1, 1);
+    r.setFont(ToolkitFont(kGothic, 16));
+    EXPECT_GT(r.RowHeight(0), 240);
+    EXPECT_GE(r.CellRect(0, 0).height(), QFontMetrics(r.font()).height());
     r.setFont(ToolkitFont(kGothic, 9.75));
-    EXPECT_GE(r.RowHeight(0), 240);
-    EXPECT_GE(r.rowHeight(0), QFontMetrics(r.font()).height());
+    EXPECT_EQ(r.RowHeight(0), 240);
 }
 
-TEST(Grid, HighlightCanBeSwitchedOff) {
-    Grid g(3, 3, 0, 0);
+namespace {
+
+QImage Paint(Grid& g) {
+    QImage img(g.size(), QImage::Format_RGB32);
+    g.render(&img);
+    return img;
+}
+
+} // namespace
+
+TEST(Grid, PaintsCellsClipsTextsAndHighlightsOnRequest) {
+    Grid g(3, 3, 1, 1);
+    for (int c = 0; c < 3; ++c) g.SetColWidth(c, 600);
+    g.SetSizeTwips(1900, 800);
+    const QPalette& pal = g.palette();
+    // A text far wider than its cell stays inside it.
+    g.SetTextMatrix(1, 1, QStringLiteral("■■■■■■■■■■■■■■■■"));
+    g.SetCell(2, 2);
     g.SetHighlight(false);
-    EXPECT_EQ(g.palette().color(QPalette::Active, QPalette::Highlight), g.palette().color(QPalette::Active, QPalette::Base));
+    QImage img = Paint(g);
+    const QRect next = g.CellRect(1, 2);
+    for (int x = next.left() + 1; x < next.right(); ++x)
+        ASSERT_EQ(img.pixelColor(x, next.center().y()), pal.color(QPalette::Base)) << x;
+    EXPECT_EQ(img.pixelColor(g.CellRect(0, 1).center()), pal.color(QPalette::Button)) << "fixed cells";
+    EXPECT_EQ(img.pixelColor(g.CellRect(2, 2).center()), pal.color(QPalette::Base)) << "no highlight";
     g.SetHighlight(true);
-    EXPECT_EQ(g.palette().color(QPalette::Active, QPalette::Highlight),
-              QApplication::palette(&g).color(QPalette::Active, QPalette::Highlight));
+    img = Paint(g);
+    EXPECT_EQ(img.pixelColor(g.CellRect(2, 2).center()), pal.color(QPalette::Highlight));
+    EXPECT_EQ(img.pixelColor(g.CellRect(1, 2).center()), pal.color(QPalette::Base));
 }
 
 TEST(TextBox, LongestTextLimitsOnlyTyping) {

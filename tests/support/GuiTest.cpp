@@ -100,10 +100,8 @@ void Settle() {
     }
 }
 
-ProgramDirFixture::ProgramDirFixture() { EXPECT_TRUE(m_dir.isValid()); }
-
-QStringList ProgramDirFixture::Entries() const {
-    return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+QStringList GuiDirTest::Names() const {
+    return QDir(Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 } // namespace zkt::test

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What the window tests share: scripted message boxes and file dialogs, answering a real
-// modal window, temporary program directories.
+// modal window, a program directory per test.
 #pragma once
 
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/MsgBox.h"
+#include "tests/TempDir.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <deque>
@@ -78,16 +78,16 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other = nullptr);
 // Lets queued events (timers, deferred deletes, posted events) run.
 void Settle();
 
-// A directory of its own for each test: the program directory and nothing else in it.
-class ProgramDirFixture {
-public:
-    ProgramDirFixture();
-    QString Dir() const { return m_dir.path(); }
-    QString File(const QString& name) const { return m_dir.filePath(name); }
-    QStringList Entries() const;
-
-private:
-    QTemporaryDir m_dir;
+// A directory of its own for each test, used as the program directory, with Qt's paths.
+class GuiDirTest : public TempDirTest {
+protected:
+    QString Dir() const { return QString::fromStdString(dir.string()); }
+    QString File(const QString& name) const { return Dir() + QLatin1Char('/') + name; }
+    QStringList Names() const;
+    using TempDirTest::Get;
+    using TempDirTest::Put;
+    static void Put(const QString& path, const std::string& bytes) { TempDirTest::Put(path.toStdString(), bytes); }
+    static std::string Get(const QString& path) { return TempDirTest::Get(path.toStdString()); }
 };
 
 } // namespace zkt::test

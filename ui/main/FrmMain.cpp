@@ -2,11 +2,13 @@
 #include "ui/main/FrmMain.h"
 
 #include "calc/CalcRation.h"
+#include "files/FoodFile.h"
 #include "state/Numbers.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Help.h"
 #include "ui/toolkit/LineControl.h"
+#include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
@@ -175,6 +177,7 @@ void FrmMain::CreateMenus() {
     MnuClip = AddItem(mnuView, "MnuClip", QStringLiteral("クリップ(&L)"), QKeySequence(Qt::CTRL | Qt::Key_L));
     MnuNR = AddItem(mnuView, "MnuNR", QStringLiteral("N &R"), QKeySequence(Qt::CTRL | Qt::Key_R));
     for (QAction* a : {MnuHojo, MnuGraph, MnuClip, MnuNR}) a->setCheckable(true);
+    connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();
@@ -225,6 +228,7 @@ void FrmMain::Load() {
     m_state.CurrentFoodFile = m_state.Settings.FoodFile;
     m_state.CurrentSekkeiFile = m_state.Settings.SekkeiFile;
     m_state.Cow = m_state.Settings.DefaultCow;
+    LoadFoodFile();
 
     ShowCowStates();
     for (QAction* a : {MnuHojo, MnuGraph, MnuNR, MnuClip}) a->setChecked(false);
@@ -234,6 +238,22 @@ void FrmMain::Load() {
     LayOutGrids();
     m_state.RatioList[0] = 0;
     ShowResult();
+}
+
+// A feed file that is missing or cannot be read leaves the library empty; the user is told
+// which file it was.
+void FrmMain::LoadFoodFile() {
+    const FileStatus st = ReadFoodFile(m_state);
+    if (st == FileStatus::Ok) return;
+    const QString path = QStr(m_state.CurrentFoodFile);
+    if (st == FileStatus::NotFound) {
+        MsgBox(QStringLiteral("飼料成分ファイルが見つかりません。\r") + path + QStringLiteral("\r飼料の登録がない状態で始めます。"),
+               kMbExclamation);
+        return;
+    }
+    m_unreadFoodFile = m_state.CurrentFoodFile;
+    MsgBox(QStringLiteral("飼料成分ファイルを読み込めません。\r") + path + QStringLiteral("\r飼料の登録がない状態で始めます。"),
+           kMbExclamation);
 }
 
 void FrmMain::ShowCowStates() {

@@ -4,10 +4,13 @@
 #include "state/AppState.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -36,6 +39,22 @@ public:
     void ShowCowStates();
     void ShowResult();
     void ShowKyuyo();
+
+    // The exit request of the close box and the Quit item: saves the library unless the
+    // settings say not to, asks when something is unsaved, and ends through EndProgram.
+    void ExitRequest();
+    // Closes the views, stores the window position, writes the settings file, ends.
+    void EndProgram();
+    bool Ended() const { return m_ended; }
+
+    // Saves the library to the current feed file; a failure is reported and returns false.
+    bool SaveFoodFile();
+
+    // When the settings file could not be read, it is left as it is at exit.
+    void SetWriteSettingsAtExit(bool write) { m_writeSettings = write; }
+
+    // Modeless views that close (and store their positions) before the settings are written.
+    void AddView(QWidget* view) { m_views.emplace_back(view); }
 
     // While the auxiliary table or the graph is open, ShowResult also refreshes it.
     void SetHojoGrid(Grid* grdHojo) { m_grdHojo = grdHojo; }
@@ -103,7 +122,11 @@ public:
     // Set by the pop-up item that asks for the feed picker after the menu has closed.
     bool SelectRequested = false;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    void LoadFoodFile();
     void CreateCowLine(QWidget* client);
     void CreateGrids(QWidget* client);
     void CreateMenus();
@@ -117,6 +140,10 @@ private:
     QWidget* m_client = nullptr;
     Grid* m_grdHojo = nullptr;
     std::function<void()> m_graphRedraw;
+    std::vector<QPointer<QWidget>> m_views;
+    bool m_writeSettings = true;
+    bool m_ended = false;
+    std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
 };
 
 } // namespace zkt

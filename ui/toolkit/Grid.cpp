@@ -3,17 +3,16 @@
 
 #include "ui/toolkit/Twips.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
 namespace zkt {
 namespace {
 
-Qt::Alignment QtAlignment(int a) {
+int QtAlignment(int a) {
     switch (a) {
     case kAlignRight: return Qt::AlignRight | Qt::AlignVCenter;
     case kAlignCentre: return Qt::AlignHCenter | Qt::AlignVCenter;
@@ -23,140 +22,160 @@ Qt::Alignment QtAlignment(int a) {
 
 constexpr double kDefaultColTwips = 960;
 constexpr double kMinRowTwips = 240;
+constexpr int kTextMargin = 2; // pixels between a cell's edge and its text
 
 } // namespace
 
 Grid::Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
-    : QTableWidget(rows, cols, parent), m_fixedRows(fixedRows), m_fixedCols(fixedCols),
-      m_colTwips(cols, kDefaultColTwips), m_rowTwips(rows, 0), m_rowSet(rows, false),
-      m_colAlign(cols, kAlignLeft), m_fixedAlign(cols, kAlignLeft) {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
-        h->setMinimumSectionSize(0);
-        h->setSectionResizeMode(QHeaderView::Fixed);
-    }
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setTabKeyNavigation(false);
-    setTextElideMode(Qt::ElideNone); // a long text is cut at the cell's edge, not shortened
-    setWordWrap(false);
-
-    const QBrush fixedBrush = palette().button();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            auto* item = new QTableWidgetItem;
-            if (IsFixed(r, c)) {
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setBackground(fixedBrush);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            }
-            item->setTextAlignment(QtAlignment(kAlignLeft));
-            setItem(r, c, item);
-        }
-    }
-    for (int c = 0; c < cols; ++c) SetColWidth(c, kDefaultColTwips);
-    for (int r = 0; r < rows; ++r) {
-        m_rowTwips[r] = DefaultRowTwips();
-        setRowHeight(r, PxY(m_rowTwips[r]));
-    }
+    : QWidget(parent), m_rows(rows), m_cols(cols), m_fixedRows(fixedRows), m_fixedCols(fixedCols),
+      m_tppX(TwipsPerPixelX()), m_tppY(TwipsPerPixelY()), m_cells(static_cast<size_t>(rows * cols)),
+      m_colTwips(cols, kDefaultColTwips), m_rowTwips(rows, 0), m_rowSet(rows, false), m_colX(cols + 1, 0),
+      m_rowY(rows + 1, 0), m_colAlign(cols, kAlignLeft), m_fixedAlign(cols, kAlignLeft) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    std::fill(m_rowTwips.begin(), m_rowTwips.end(), DefaultRowTwips());
+    Relayout();
 }
 
 double Grid::DefaultRowTwips() const {
-    return std::max<double>(kMinRowTwips, TwY(fontMetrics().height() + 2));
+    return std::max<double>(kMinRowTwips, (fontMetrics().height() + 2) * m_tppY);
+}
+
+// Pixel offsets from the twips sizes; a cell's width includes the grid line on its right.
+void Grid::Relayout() {
+    for (int c = 0; c < m_cols; ++c) m_colX[c + 1] = m_colX[c] + PxX(m_colTwips[c]);
+    for (int r = 0; r < m_rows; ++r) m_rowY[r + 1] = m_rowY[r] + PxY(m_rowTwips[r]);
+    update();
 }
 
 void Grid::changeEvent(QEvent* e) {
-    QTableWidget::changeEvent(e);
+    QWidget::changeEvent(e);
     if (e->type() != QEvent::FontChange) return;
-    for (int r = 0; r < rowCount(); ++r) {
-        if (m_rowSet[r]) continue;
-        m_rowTwips[r] = DefaultRowTwips();
-        setRowHeight(r, PxY(m_rowTwips[r]));
-    }
+    for (int r = 0; r < m_rows; ++r)
+        if (!m_rowSet[r]) m_rowTwips[r] = DefaultRowTwips();
+    Relayout();
 }
 
-void Grid::SetRow(int row) { SetCell(row, Col() < 0 ? 0 : Col()); }
-void Grid::SetCol(int col) { SetCell(Row() < 0 ? 0 : Row(), col); }
-void Grid::SetCell(int row, int col) { setCurrentCell(row, col); }
-
 QString Grid::TextMatrix(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    return it ? it->text() : QString();
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) return {};
+    return m_cells[row * m_cols + col].text;
 }
 
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
-    if (QTableWidgetItem* it = item(row, col)) it->setText(text);
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) return;
+    QString& cell = m_cells[row * m_cols + col].text;
+    if (cell == text) return;
+    cell = text;
+    UpdateCell(row, col);
+}
+
+void Grid::UpdateCell(int row, int col) { update(CellRect(row, col)); }
+
+void Grid::SetCell(int row, int col) {
+    row = std::clamp(row, 0, m_rows - 1);
+    col = std::clamp(col, 0, m_cols - 1);
+    if (row == m_row && col == m_col) return;
+    UpdateCell(m_row, m_col);
+    m_row = row;
+    m_col = col;
+    UpdateCell(m_row, m_col);
+    emit CurrentCellChanged(m_row, m_col);
 }
 
 void Grid::SetColWidth(int col, double twips) {
     m_colTwips[col] = twips;
-    setColumnWidth(col, PxX(twips));
+    Relayout();
 }
 
 void Grid::SetRowHeight(int row, double twips) {
     m_rowTwips[row] = twips;
     m_rowSet[row] = true;
-    setRowHeight(row, PxY(twips));
+    Relayout();
 }
 
-void Grid::ApplyAlignment(int row, int col) {
-    if (QTableWidgetItem* it = item(row, col))
-        it->setTextAlignment(QtAlignment(IsFixed(row, col) ? m_fixedAlign[col] : m_colAlign[col]));
+QRect Grid::CellRect(int row, int col) const {
+    return QRect(1 + m_colX[col], 1 + m_rowY[row], m_colX[col + 1] - m_colX[col], m_rowY[row + 1] - m_rowY[row]);
 }
 
-void Grid::SetColAlignment(int col, int alignment) {
-    m_colAlign[col] = alignment;
-    for (int r = m_fixedRows; r < rowCount(); ++r) ApplyAlignment(r, col);
+bool Grid::CellAt(const QPoint& p, int& row, int& col) const {
+    const int x = p.x() - 1, y = p.y() - 1;
+    const auto c = std::upper_bound(m_colX.begin(), m_colX.end(), x) - m_colX.begin() - 1;
+    const auto r = std::upper_bound(m_rowY.begin(), m_rowY.end(), y) - m_rowY.begin() - 1;
+    if (x < 0 || y < 0 || c >= m_cols || r >= m_rows) return false;
+    row = static_cast<int>(r);
+    col = static_cast<int>(c);
+    return true;
 }
-
-void Grid::SetFixedAlignment(int col, int alignment) {
-    m_fixedAlign[col] = alignment;
-    for (int r = 0; r < rowCount(); ++r)
-        if (IsFixed(r, col)) ApplyAlignment(r, col);
-}
-
-double Grid::ColPos(int col) const { return TwX(columnViewportPosition(col)); }
-double Grid::RowPos(int row) const { return TwY(rowViewportPosition(row)); }
 
 void Grid::SetSizeTwips(double width, double height) { setFixedSize(PxX(width), PxY(height)); }
 
 void Grid::SetHighlight(bool on) {
     m_highlight = on;
-    QPalette p = palette();
-    const QPalette normal = QApplication::palette(this);
-    for (auto g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Highlight, normal.color(g, on ? QPalette::Highlight : QPalette::Base));
-        p.setColor(g, QPalette::HighlightedText, normal.color(g, on ? QPalette::HighlightedText : QPalette::Text));
-    }
-    setPalette(p);
+    UpdateCell(m_row, m_col);
 }
 
-bool Grid::PressOnFixedCell(const QPoint& pos) const {
-    const QModelIndex i = indexAt(pos);
-    return i.isValid() && IsFixed(i.row(), i.column());
+void Grid::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), pal.color(QPalette::Window)); // beyond the last cells
+    p.setClipRect(Inside());
+    const QPen line(pal.color(QPalette::Mid));
+    const QPen fixedLine(pal.color(QPalette::Dark));
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_cols; ++c) {
+            const QRect cell = CellRect(r, c);
+            if (!e->rect().intersects(cell)) continue;
+            const bool fixed = IsFixed(r, c);
+            const bool lit = m_highlight && !fixed && r == m_row && c == m_col;
+            p.fillRect(cell, pal.color(fixed ? QPalette::Button : (lit ? QPalette::Highlight : QPalette::Base)));
+            p.setPen(fixed ? fixedLine : line);
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+            const QString& text = m_cells[r * m_cols + c].text;
+            if (!text.isEmpty()) {
+                // A text longer than its cell is cut at the cell's edge, never shortened.
+                const QRect inner = cell.adjusted(kTextMargin, 0, -1 - kTextMargin, -1);
+                p.save();
+                p.setClipRect(cell.adjusted(0, 0, -1, -1), Qt::IntersectClip);
+                p.setPen(pal.color(lit ? QPalette::HighlightedText : (fixed ? QPalette::ButtonText : QPalette::Text)));
+                p.drawText(inner, QtAlignment(fixed ? m_fixedAlign[c] : m_colAlign[c]) | Qt::TextSingleLine, text);
+                p.restore();
+            }
+            if (hasFocus() && r == m_row && c == m_col) {
+                p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+                p.drawRect(cell.adjusted(1, 1, -2, -2));
+            }
+        }
+    }
+    p.setClipping(false);
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void Grid::keyPressEvent(QKeyEvent* e) {
+    int r = m_row, c = m_col;
+    switch (e->key()) {
+    case Qt::Key_Up: --r; break;
+    case Qt::Key_Down: ++r; break;
+    case Qt::Key_Left: --c; break;
+    case Qt::Key_Right: ++c; break;
+    case Qt::Key_Home: c = m_fixedCols; break;
+    case Qt::Key_End: c = m_cols - 1; break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    // The keys never take the current cell onto a fixed one.
+    SetCell(std::clamp(r, m_fixedRows, m_rows - 1), std::clamp(c, m_fixedCols, m_cols - 1));
 }
 
 void Grid::mousePressEvent(QMouseEvent* e) {
-    if (PressOnFixedCell(e->position().toPoint())) {
-        setFocus(Qt::MouseFocusReason);
-        return;
-    }
-    QTableWidget::mousePressEvent(e);
+    setFocus(Qt::MouseFocusReason);
+    int r, c;
+    if (CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) SetCell(r, c);
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (PressOnFixedCell(e->position().toPoint())) return;
-    QTableWidget::mouseDoubleClickEvent(e);
-}
-
-QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex to = QTableWidget::moveCursor(action, modifiers);
-    if (!to.isValid()) return to;
-    return model()->index(std::max(to.row(), m_fixedRows), std::max(to.column(), m_fixedCols));
+    int r, c;
+    if (CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) emit CellDoubleClicked(r, c);
 }
 
 } // namespace zkt

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QTableWidget>
+#include <QString>
+#include <QWidget>
 
 #include <vector>
 
@@ -12,24 +13,27 @@ enum GridAlignment : int { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
 
 // A cell grid: rows and columns counted from 0, the first rows and columns optionally fixed
 // (header cells in the button colour that cannot be selected), one current cell, sizes in
-// twips. No headers of Qt's own, no scroll bars, no editing in the cells.
-class Grid : public QTableWidget {
+// twips, a one-pixel border. Read-only cells; no scroll bars. It paints its cells itself:
+// an item view costs more to build than the whole of the rest of the main window.
+class Grid : public QWidget {
     Q_OBJECT
 public:
     Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent = nullptr);
 
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
     int FixedRows() const { return m_fixedRows; }
     int FixedCols() const { return m_fixedCols; }
     bool IsFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
 
-    // The current cell; Text reads and writes it.
-    int Row() const { return currentRow(); }
-    int Col() const { return currentColumn(); }
-    void SetRow(int row);
-    void SetCol(int col);
+    // The current cell; Text reads and writes it. Code may make a fixed cell current.
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    void SetRow(int row) { SetCell(row, m_col); }
+    void SetCol(int col) { SetCell(m_row, col); }
     void SetCell(int row, int col);
-    QString Text() const { return TextMatrix(Row(), Col()); }
-    void SetText(const QString& text) { SetTextMatrix(Row(), Col(), text); }
+    QString Text() const { return TextMatrix(m_row, m_col); }
+    void SetText(const QString& text) { SetTextMatrix(m_row, m_col, text); }
 
     // Any cell directly.
     QString TextMatrix(int row, int col) const;
@@ -41,40 +45,56 @@ public:
     double RowHeight(int row) const { return m_rowTwips[row]; }
 
     // Alignment of the ordinary cells and of the fixed cells of a column.
-    void SetColAlignment(int col, int alignment);
-    void SetFixedAlignment(int col, int alignment);
+    void SetColAlignment(int col, int alignment) { m_colAlign[col] = alignment; update(); }
+    void SetFixedAlignment(int col, int alignment) { m_fixedAlign[col] = alignment; update(); }
     int ColAlignment(int col) const { return m_colAlign[col]; }
     int FixedAlignment(int col) const { return m_fixedAlign[col]; }
 
     // Offsets of a column and a row inside the grid's border, in twips.
-    double ColPos(int col) const;
-    double RowPos(int row) const;
+    double ColPos(int col) const { return m_colX[col] * m_tppX; }
+    double RowPos(int row) const { return m_rowY[row] * m_tppY; }
+    // A cell in pixels, relative to the grid, and the area inside the border.
+    QRect CellRect(int row, int col) const;
+    QRect Inside() const { return rect().adjusted(1, 1, -1, -1); }
+    // The cell under a point, or false.
+    bool CellAt(const QPoint& p, int& row, int& col) const;
 
     // The outer size of the grid, border included.
     void SetSizeTwips(double width, double height);
 
-    // Whether the selected cells are shown highlighted.
+    // Whether the current cell is shown highlighted.
     void SetHighlight(bool on);
     bool Highlight() const { return m_highlight; }
 
+    QSize sizeHint() const override { return size(); }
+
+signals:
+    void CurrentCellChanged(int row, int col);
+    void CellDoubleClicked(int row, int col);
+
 protected:
+    void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    void ApplyAlignment(int row, int col);
+    struct Cell {
+        QString text;
+    };
+    void Relayout();
     double DefaultRowTwips() const;
-    bool PressOnFixedCell(const QPoint& pos) const;
+    void UpdateCell(int row, int col);
 
-    int m_fixedRows;
-    int m_fixedCols;
-    std::vector<double> m_colTwips;
-    std::vector<double> m_rowTwips;
+    int m_rows, m_cols, m_fixedRows, m_fixedCols;
+    int m_tppX, m_tppY;
+    std::vector<Cell> m_cells;
+    std::vector<double> m_colTwips, m_rowTwips;
     std::vector<bool> m_rowSet; // rows whose height was given, not taken from the font
-    std::vector<int> m_colAlign;
-    std::vector<int> m_fixedAlign;
+    std::vector<int> m_colX, m_rowY; // pixel offsets inside the border; one more than cells
+    std::vector<int> m_colAlign, m_fixedAlign;
+    int m_row = 0, m_col = 0;
     bool m_highlight = true;
 };
 

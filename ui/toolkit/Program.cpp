@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QEvent>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 namespace zkt {
 
@@ -24,5 +27,26 @@ void SetUpApplication(QApplication& app) {
         delete translator;
     app.setQuitOnLastWindowClosed(false);
 }
+
+namespace {
+
+class FirstPaint final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            // After the paint has reached the screen: the next turn of the event loop. exit(),
+            // not quit(): quit() would first ask every window to close.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void QuitWhenFirstPainted(QWidget* window) { window->installEventFilter(new FirstPaint(window)); }
 
 } // namespace zkt

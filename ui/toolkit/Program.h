@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace zkt {
 
@@ -20,5 +21,9 @@ QString Today();
 // application font, the Japanese texts of the standard buttons. Windows close only through
 // the program's own exit path, so closing the last one does not quit by itself.
 void SetUpApplication(QApplication& app);
+
+// Ends the event loop once the window has been painted for the first time: for timing a
+// start-up from the outside.
+void QuitWhenFirstPainted(QWidget* window);
 
 } // namespace zkt

@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: MIT
+// The program from its start to its end: the first run, the main window load with its
+// files, and every way out.
+#include "files/FoodFile.h"
+#include "files/SafeFile.h"
+#include "files/SekkeiFile.h"
+#include "files/SettingsFile.h"
+#include "state/Cp932.h"
+#include "tests/support/GuiTest.h"
+#include "ui/dialogs/frmEnd.h"
+#include "ui/main/FrmMain.h"
+#include "ui/main/Main.h"
+#include "ui/toolkit/Grid.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/Twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <memory>
+
+using namespace zkt;
+using namespace zkt::test;
+
+namespace {
+
+const QString kWelcome = QStringLiteral("           はじめまして！\r      ZKT Win32 へようこそ\r\r    初期ファイルを作成します");
+
+bool AnyWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return true;
+    return false;
+}
+
+class StartupTest : public GuiDirTest {
+protected:
+    void TearDown() override {
+        frm.reset();
+        Settle();
+        GuiDirTest::TearDown();
+    }
+    // A program directory as a first run leaves it, with the settings changed by `edit`.
+    void Prepare(const std::function<void(Settings&)>& edit = {}) {
+        Settings s = FirstRunSettings(StdStr(Dir()));
+        if (!FileExists(s.FoodFile)) Put(QStr(s.FoodFile), "");
+        if (edit) edit(s);
+        ASSERT_EQ(WriteSettings(StdStr(Dir()), s), FileStatus::Ok);
+        ASSERT_EQ(MakeSekkeiFile(StdStr(File(QStringLiteral("Sekkei.zkp")))), FileStatus::Ok);
+    }
+    void Start() {
+        frm = Main(state, Dir());
+        ASSERT_NE(frm, nullptr);
+    }
+    Settings SettingsOnDisk() const {
+        Settings s;
+        EXPECT_EQ(ReadSettings(StdStr(Dir()), s), SettingsRead::Read);
+        return s;
+    }
+    // A feed put into the library, as the editor would.
+    void EditLibrary() {
+        FoodRecord& f = state.FoodTable[1];
+        f.FoodName = "テスト飼料";
+        for (int i = 1; i <= kFoodValues; ++i) f.FoodValue[i] = 10.0f * i;
+        state.FoodChanged = true;
+    }
+    QString FoodPath() const { return File(QStringLiteral("Food.zkf")); }
+
+    AppState state;
+    std::unique_ptr<FrmMain> frm;
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartAnsweredOkCreatesTheFilesAndShowsTheDefaultCow) {
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, kWelcome);
+    Start();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].style, 1);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("ZKT Win"));
+
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("Food.zkf"), QStringLiteral("Sekkei.zkp"), QStringLiteral("zkt_win.ini")}));
+    const std::string d = StdStr(Dir());
+    EXPECT_EQ(Get(File(QStringLiteral("zkt_win.ini"))),
+              *EncodeCp932("[User]\r\nUserName=ユーザー\r\n\r\n"
+                           "[Files]\r\nFoodFile=" + d + "/Food.zkf\r\nSekkeiFile=" + d + "/Sekkei.zkp\r\n\r\n"
+                           "[Cow states]\r\nBW=500\r\nSan=3\r\nMilk=0\r\nDG=0\r\nNin=0\r\n\r\n"
+                           "[Options]\r\nFoodFileSave=0\r\nClipOption=0\r\n\r\n"
+                           "[Win states]\r\nMt=1000\r\nMl=1000\r\nGt=0\r\nGl=0\r\nKt=0\r\nKl=0\r\nCt=0\r\nCl=0\r\n\r\n"));
+    EXPECT_EQ(QFileInfo(FoodPath()).size(), 0);
+    EXPECT_EQ(QFileInfo(File(QStringLiteral("Sekkei.zkp"))).size(), 567000);
+
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(frm->TxtBW->text(), QStringLiteral("500"));
+    EXPECT_FALSE(frm->TxtDG->isEnabled());
+    const QStringList req = {QStringLiteral("6.56kg"),    QStringLiteral("522.7 g "),  QStringLiteral("247.5 g "),
+                             QStringLiteral("3.21kg"),    QStringLiteral("14.16Mcal"), QStringLiteral("11.61Mcal"),
+                             QStringLiteral("15.4 g "),   QStringLiteral("16.5 g ")};
+    for (int r = 1; r <= 8; ++r) {
+        EXPECT_EQ(frm->GrdResult->TextMatrix(r, 1), req[r - 1]);
+        EXPECT_EQ(frm->GrdResult->TextMatrix(r, 3), QStringLiteral("0.0%"));
+    }
+    EXPECT_EQ(frm->GrdResult2->TextMatrix(6, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QString());
+    // The splash has gone once the main window is up.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("FrmStart")) {
+            EXPECT_FALSE(w->isVisible());
+        }
+    }
+}
+
+TEST_F(StartupTest, NextStartFindsTheSameFilesFromAnyCurrentDirectory) {
+    {
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, kWelcome);
+        Start();
+    }
+    frm->MnuQuite->trigger();
+    ASSERT_TRUE(frm->Ended());
+    frm.reset();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QDir::rootPath());
+    state = AppState{};
+    ScriptedMsgBox none; // any box fails: no first run, no missing file
+    Start();
+    QDir::setCurrent(before);
+    EXPECT_EQ(state.CurrentFoodFile, StdStr(FoodPath()));
+    EXPECT_EQ(Names().size(), 3);
+}
+
+TEST_F(StartupTest, QuitEndsTheEventLoop) {
+    Prepare();
+    ScriptedMsgBox none;
+    Start();
+    QTimer::singleShot(0, frm.get(), [this] { frm->MnuQuite->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(frm->Ended());
+}
+
+TEST_F(StartupTest, FirstStartAnsweredCancelCreatesNothingAndShowsNoWindow) {
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdCancel, kWelcome);
+    frm = Main(state, Dir());
+    EXPECT_EQ(frm, nullptr);
+    EXPECT_TRUE(Names().isEmpty());
+    EXPECT_FALSE(AnyWindowShown());
+}
+
+TEST_F(StartupTest, AutomaticSaveAtExitIsSilentAndKeepsTheDefaultCow) {
+    Prepare();
+    ScriptedMsgBox none;
+    Start();
+    EditLibrary();
+    state.Cow.BW = 650; // the cow worked on, not the default
+    frm->move(PxX(1500), PxY(750));
+    frm->MnuQuite->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_FALSE(state.FoodChanged);
+    FoodTable saved;
+    ASSERT_EQ(ReadFoodFile(StdStr(FoodPath()), saved), FileStatus::Ok);
+    EXPECT_EQ(saved[1].FoodName, "テスト飼料");
+    const Settings s = SettingsOnDisk();
+    EXPECT_EQ(s.DefaultCow.BW, 500);
+    EXPECT_EQ(s.Ml, 1500);
+    EXPECT_EQ(s.Mt, 750);
+}
+
+TEST_F(StartupTest, ExitDialogForAChangedLibrary) {
+    const struct {
+        const char* name;
+        int option;  // -1: Cancel
+        bool saved, ended;
+    } cases[] = {
+        {"save, then end", 1, true, true},
+        {"end without saving", 0, false, true},
+        {"cancel", -1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = AppState{};
+        Prepare([](Settings& s) { s.FoodFileSave = 1; });
+        ScriptedMsgBox none;
+        Start();
+        EditLibrary();
+        state.SekkeiChanged = true; // not mentioned when the library changed too
+        bool shown = false;
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<frmEnd*>(w);
+            ASSERT_NE(d, nullptr);
+            shown = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Zkt Win32 の終了"));
+            EXPECT_EQ(d->lblEnd->text(), QStringLiteral("次の方法で終了してもよろしいですか？"));
+            EXPECT_EQ(d->lblHidden->text(), QString());
+            EXPECT_TRUE(d->optEnd[1]->isVisible());
+            EXPECT_TRUE(d->optEnd[0]->isVisible());
+            EXPECT_TRUE(d->optEnd[1]->isChecked()) << "saving is the default";
+            EXPECT_TRUE(d->cmdOk->isDefault());
+            if (c.option < 0) {
+                d->cmdCancel->click();
+                return;
+            }
+            d->optEnd[c.option]->setChecked(true);
+            d->cmdOk->click();
+        });
+        frm->MnuQuite->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(frm->Ended(), c.ended);
+        EXPECT_EQ(frm->isVisible(), !c.ended);
+        EXPECT_EQ(state.FoodChanged, !c.ended);
+        EXPECT_EQ(state.SekkeiChanged, !c.ended);
+        EXPECT_EQ(QFileInfo(FoodPath()).size() > 0, c.saved);
+        frm.reset();
+        Put(FoodPath(), "");
+    }
+}
+
+TEST_F(StartupTest, ExitDialogForAnUnsavedDesignOnly) {
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "ok");
+        state = AppState{};
+        Prepare();
+        const std::string design = Get(File(QStringLiteral("Sekkei.zkp")));
+        ScriptedMsgBox none;
+        Start();
+        state.SekkeiChanged = true;
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<frmEnd*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->lblEnd->text(), QStringLiteral("設計内容を保存していません。"));
+            EXPECT_EQ(d->lblHidden->text(), QStringLiteral("このまま終了してもよろしいですか？"));
+            EXPECT_FALSE(d->optEnd[0]->isVisible());
+            EXPECT_FALSE(d->optEnd[1]->isVisible());
+            EXPECT_TRUE(d->optEnd[0]->isChecked());
+            (cancel ? d->cmdCancel : d->cmdOk)->click();
+        });
+        frm->close(); // the close box takes the same way
+        EXPECT_EQ(frm->Ended(), !cancel);
+        EXPECT_EQ(frm->isVisible(), cancel);
+        EXPECT_EQ(state.SekkeiChanged, cancel);
+        EXPECT_EQ(Get(File(QStringLiteral("Sekkei.zkp"))), design) << "the design is never saved at exit";
+        frm.reset();
+    }
+}
+
+TEST_F(StartupTest, CloseBoxWithNothingUnsavedEnds) {
+    Prepare([](Settings& s) { s.FoodFileSave = 1; });
+    ScriptedMsgBox none;
+    Start();
+    QCloseEvent e;
+    QApplication::sendEvent(frm.get(), &e);
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_EQ(QFileInfo(FoodPath()).size(), 0) << "FoodFileSave 1 never saves by itself";
+}
+
+TEST_F(StartupTest, MissingFeedFileStartsEmptyAndSaysWhich) {
+    const QString missing = File(QStringLiteral("無い.zkf"));
+    Prepare([&](Settings& s) { s.FoodFile = StdStr(missing); });
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + missing +
+                            QStringLiteral("\r飼料の登録がない状態で始めます。"));
+    Start();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
+    frm->MnuQuite->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_TRUE(QFileInfo::exists(missing)) << "nothing was lost, so the library is saved as usual";
+}
+
+TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"not a feed file", [](const QString& p) { Put(p, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); }},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = AppState{};
+        const QString path = File(QStringLiteral("%1.zkf").arg(QString::fromUtf8(c.name)));
+        c.make(path);
+        Prepare([&](Settings& s) { s.FoodFile = StdStr(path); });
+        const bool isFile = QFileInfo(path).isFile();
+        const std::string before = isFile ? Get(path) : std::string();
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込めません。\r") + path +
+                                QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        Start();
+        frm->MnuQuite->trigger(); // FoodFileSave 0, but only an empty stand-in to save
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(QFileInfo(path).isFile(), isFile);
+        if (isFile) {
+            EXPECT_EQ(Get(path), before);
+        }
+        frm.reset();
+    }
+}
+
+TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
+    const QString folder = File(QStringLiteral("data"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Food.zkf");
+    Put(path, "");
+    Prepare([&](Settings& s) { s.FoodFile = StdStr(path); });
+    ScriptedMsgBox boxes;
+    Start();
+    QDir(folder).removeRecursively(); // the folder went away while the program ran
+    const QString failed = QStringLiteral("飼料成分ファイルを保存できません。\r") + path;
+
+    // The save fails; the exit dialog then offers to retry, to end without it, or to go back.
+    boxes.Answer(kIdOk, failed);
+    WhenModal([](QWidget* w) { qobject_cast<frmEnd*>(w)->cmdCancel->click(); });
+    frm->MnuQuite->trigger();
+    EXPECT_FALSE(frm->Ended());
+    EXPECT_TRUE(frm->isVisible());
+
+    // Trying again from the dialog fails too and keeps the dialog open; then end without it.
+    boxes.Answer(kIdOk, failed).Answer(kIdOk, failed);
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<frmEnd*>(w);
+        ASSERT_NE(d, nullptr);
+        d->cmdOk->click();
+        EXPECT_TRUE(d->isVisible());
+        d->optEnd[0]->setChecked(true);
+        d->cmdOk->click();
+    });
+    frm->MnuQuite->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+}
+
+TEST_F(StartupTest, SettingsFileThatCannotBeWrittenAtExitIsReportedAndTheProgramEnds) {
+    Prepare();
+    ScriptedMsgBox boxes;
+    Start();
+    const QString ini = File(QStringLiteral("zkt_win.ini"));
+    QFile::remove(ini);
+    QDir().mkpath(ini);
+    boxes.Answer(kIdOk, QStringLiteral("設定ファイルを保存できません。\r") + ini);
+    frm->MnuQuite->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_FALSE(frm->isVisible());
+}
+
+TEST_F(StartupTest, UnreadableSettingsFileIsLeftAlone) {
+    const QString ini = File(QStringLiteral("zkt_win.ini"));
+    QDir().mkpath(ini);
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込めません。\r") + ini +
+                            QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"));
+    boxes.Answer(kIdOk); // and the default feed file is not there either
+    Start();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(state.Cow.BW, 500);
+    frm->MnuQuite->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_TRUE(QFileInfo(ini).isDir()) << "neither replaced by defaults nor reported again";
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+}
+
+namespace {
+
+// A modeless view that keeps its position in the settings as it closes, as the graph does.
+class View final : public QWidget {
+public:
+    explicit View(Settings& s) : m_s(s) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        m_s.Gt = 1234;
+        m_s.Gl = 567;
+        e->accept();
+    }
+
+private:
+    Settings& m_s;
+};
+
+} // namespace
+
+TEST_F(StartupTest, OpenViewsStoreTheirPositionsBeforeTheSettingsAreWritten) {
+    Prepare();
+    ScriptedMsgBox none;
+    Start();
+    View graph(state.Settings);
+    graph.show();
+    frm->AddView(&graph);
+    frm->MnuQuite->trigger();
+    EXPECT_FALSE(graph.isVisible());
+    const Settings s = SettingsOnDisk();
+    EXPECT_EQ(s.Gt, 1234);
+    EXPECT_EQ(s.Gl, 567);
+}

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs/frmEnd.h"
+
+#include "ui/main/FrmMain.h"
+#include "ui/toolkit/Twips.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zkt {
+namespace {
+
+constexpr double kWidth = 3930, kHeight = 2085;
+
+// A small black-and-white cow's face.
+QPixmap CowPicture(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(2, 6, 8, 5));  // ears
+    p.drawEllipse(QRectF(22, 6, 8, 5));
+    p.drawRoundedRect(QRectF(7, 4, 18, 22), 7, 7);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(14, 5, 9, 8)); // patch
+    p.drawEllipse(QRectF(11, 13, 2.5, 2.5));
+    p.drawEllipse(QRectF(18.5, 13, 2.5, 2.5));
+    p.setBrush(QColor(0xF0, 0xB0, 0xB0));
+    p.drawRoundedRect(QRectF(9, 18, 14, 9), 4, 4); // muzzle
+    return pm;
+}
+
+} // namespace
+
+frmEnd::frmEnd(FrmMain& main) : QDialog(&main), m_main(main) {
+    setObjectName(QStringLiteral("frmEnd"));
+    setWindowTitle(QStringLiteral("Zkt Win32 の終了"));
+    // Fixed tool window: a close button only, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow));
+
+    imgCow = new QLabel(this);
+    imgCow->setObjectName(QStringLiteral("imgCow"));
+    PlaceTwips(imgCow, 120, 120, 480, 480);
+    imgCow->setPixmap(CowPicture(imgCow->width()));
+    lblEnd = new QLabel(this);
+    lblEnd->setObjectName(QStringLiteral("lblEnd"));
+    PlaceTwips(lblEnd, 720, 150, 3000, 240);
+    lblHidden = new QLabel(this);
+    lblHidden->setObjectName(QStringLiteral("lblHidden"));
+    PlaceTwips(lblHidden, 720, 420, 3000, 240);
+    optEnd[1] = new QRadioButton(QStringLiteral("飼料成分ファイルを更新後、終了する。(&S)"), this);
+    PlaceTwips(optEnd[1], 360, 720, 3420, 270);
+    optEnd[0] = new QRadioButton(QStringLiteral("更新せずに終了する。(&Q)"), this);
+    PlaceTwips(optEnd[0], 360, 1020, 3420, 270);
+    for (int i = 0; i < 2; ++i) optEnd[i]->setObjectName(QStringLiteral("optEnd(%1)").arg(i));
+    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    PlaceTwips(cmdOk, 1200, 1350, 1080, 330);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    PlaceTwips(cmdCancel, 2400, 1350, 1080, 330);
+    connect(cmdOk, &QPushButton::clicked, this, &frmEnd::Ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
+
+    // Over the middle of the main window, outer sizes against outer sizes.
+    const QRect m = main.frameGeometry();
+    move(m.left() + (m.width() - PxX(kWidth)) / 2, m.top() + (m.height() - PxY(kHeight)) / 2);
+
+    const AppState& s = main.State();
+    if (s.FoodChanged) {
+        lblEnd->setText(QStringLiteral("次の方法で終了してもよろしいですか？"));
+        optEnd[1]->setChecked(true);
+    } else {
+        lblEnd->setText(QStringLiteral("設計内容を保存していません。"));
+        lblHidden->setText(QStringLiteral("このまま終了してもよろしいですか？"));
+        optEnd[0]->setChecked(true);
+        optEnd[0]->hide();
+        optEnd[1]->hide();
+    }
+}
+
+void frmEnd::Ok() {
+    // The design is never saved here. A library that cannot be saved keeps the dialog open,
+    // so that the user can end without it or go back to work.
+    if (optEnd[1]->isChecked() && !m_main.SaveFoodFile()) return;
+    m_main.State().FoodChanged = false;
+    m_main.State().SekkeiChanged = false;
+    accept();
+}
+
+} // namespace zkt

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace zkt {
+
+class FrmMain;
+
+// The exit dialog: asks whether to save the changed feed library before ending, or warns
+// of a design that has not been saved. It closes with both change flags clear when the
+// program is to end (OK), and changes nothing on Cancel.
+class frmEnd final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmEnd)
+public:
+    explicit frmEnd(FrmMain& main);
+
+    QLabel* imgCow = nullptr;
+    QLabel* lblEnd = nullptr;
+    QLabel* lblHidden = nullptr;
+    std::array<QRadioButton*, 2> optEnd{}; // 1: save the feed file, then end; 0: end without
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void Ok();
+
+    FrmMain& m_main;
+};
+
+} // namespace zkt

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "ui/main/Main.h"
+
+#include "files/SafeFile.h"
+#include "files/SekkeiFile.h"
+#include "files/SettingsFile.h"
+#include "ui/main/FrmMain.h"
+#include "ui/main/FrmStart.h"
+#include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/Program.h"
+#include "ui/toolkit/QtText.h"
+
+#include <QApplication>
+
+namespace zkt {
+namespace {
+
+void ReportNotCreated(const std::string& path) {
+    MsgBox(QStringLiteral("ファイルを作成できません。\r") + QStr(path), kMbExclamation);
+}
+
+// The welcome prompt and the default files. The data files go into the program directory,
+// and the settings file names them by full path, so the next start finds them whatever
+// the current directory is. False when the user cancels: nothing has been created then.
+bool FirstRun(AppState& s, const std::string& programDir) {
+    const QString welcome = QStringLiteral("           はじめまして！\r"
+                                           "      ZKT Win32 へようこそ\r"
+                                           "\r"
+                                           "    初期ファイルを作成します");
+    if (MsgBox(welcome, kMbOkCancel, QStringLiteral("ZKT Win")) == kIdCancel) return false;
+    s.Settings = FirstRunSettings(programDir);
+    if (WriteSettings(programDir, s.Settings) != FileStatus::Ok) ReportNotCreated(SettingsPath(programDir));
+    if (!FileExists(s.Settings.FoodFile) && ReplaceFile(s.Settings.FoodFile, "") != FileStatus::Ok)
+        ReportNotCreated(s.Settings.FoodFile);
+    if (!FileExists(s.Settings.SekkeiFile) && MakeSekkeiFile(s.Settings.SekkeiFile) != FileStatus::Ok)
+        ReportNotCreated(s.Settings.SekkeiFile);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
+    const std::string dir = StdStr(programDir);
+    bool writeSettings = true;
+    switch (ReadSettings(dir, s.Settings)) {
+    case SettingsRead::Read: break;
+    case SettingsRead::Missing:
+        if (!FirstRun(s, dir)) return nullptr;
+        break;
+    case SettingsRead::Unreadable:
+        // Never replaced by defaults: it may hold the user's settings behind a fault.
+        MsgBox(QStringLiteral("設定ファイルを読み込めません。\r") + QStr(SettingsPath(dir)) +
+                   QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"),
+               kMbExclamation);
+        s.Settings = FirstRunSettings(dir);
+        writeSettings = false;
+        break;
+    }
+
+    FrmStart splash;
+    splash.Centre();
+    splash.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // let it paint
+    auto frm = std::make_unique<FrmMain>(s, programDir);
+    frm->SetWriteSettingsAtExit(writeSettings);
+    frm->Load();
+    splash.close();
+    return frm;
+}
+
+int RunZkt(int argc, char** argv, RunOptions options) {
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    auto state = std::make_unique<AppState>();
+    const std::unique_ptr<FrmMain> frm = Main(*state, ProgramDir());
+    if (!frm) return 0;
+    if (options.quitWhenShown) QuitWhenFirstPainted(frm.get());
+    return app.exec();
+}
+
+} // namespace zkt
