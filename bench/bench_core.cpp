@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include "bench/BenchData.h"
 #include "calc/CalcRation.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace zkt;
+using zkt::bench::FullRation;
+using zkt::bench::Library;
 
 namespace {
-
-AppState FullRation() {
-    AppState s;
-    s.Cow = {480, 1, 6, 1, 0.4f};
-    for (int n = 1; n <= kSlots; ++n) {
-        KyuyoSlot& k = s.KyuyoTable[n];
-        k.Name = "feed";
-        for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = 0.5f + i + n * 0.25f;
-        k.Value[Amount] = 0.5f * n;
-        s.CostTable[n] = {1.0f + n % 3, 40.0f + n};
-    }
-    return s;
-}
 
 void BM_CalcRation(benchmark::State& state) {
     AppState s = FullRation();
@@ -62,21 +52,6 @@ const std::string& BenchDir() {
 }
 
 std::string BenchPath(const char* name) { return BenchDir() + "/" + name; }
-
-// 300 feeds with Japanese names and values of the usual forms.
-const FoodTable& Library() {
-    static const auto table = [] {
-        auto t = std::make_unique<FoodTable>();
-        for (int code = 1; code <= kFoods; ++code) {
-            FoodRecord& f = (*t)[code];
-            f.FoodName = "配合飼料ソ表 第" + std::to_string(code) + "号";
-            for (int i = 1; i <= kFoodValues; ++i) f.FoodValue[i] = 0.35f * i + code / 7.0f;
-            f.FoodValue[DM] = 85 + code % 10 * 0.5f;
-        }
-        return t;
-    }();
-    return *table;
-}
 
 const std::string& LibraryBytes() {
     static const std::string bytes = [] {

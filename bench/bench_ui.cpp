@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The recalculation chain on the real main window, headless.
+#include "bench/BenchData.h"
 #include "calc/CalcRation.h"
+#include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "ui/main/FrmMain.h"
 #include "ui/toolkit/Program.h"
@@ -18,24 +20,17 @@ using namespace zkt;
 
 namespace {
 
-// Twenty feeds with names of full length and amounts in both grids.
-void FullRation(AppState& s) {
-    s.ShowNR = true;
-    for (int n = 1; n <= kSlots; ++n) {
-        KyuyoSlot& k = s.KyuyoTable[n];
-        k.Name = "配合飼料　肥育後期用　第" + std::to_string(n) + "号";
-        for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = 0.5f + i + n * 0.25f;
-        k.Value[Amount] = 0.5f * n;
-        s.CostTable[n] = {1.0f + n % 3, 40.0f + n};
-    }
-}
-
 struct Window {
     Window() {
         state.Settings = FirstRunSettings(StdStr(dir.path()));
+        ReplaceFile(state.Settings.FoodFile, ""); // an empty library, so no box asks for it
         frm = std::make_unique<FrmMain>(state, dir.path());
         frm->Load();
-        FullRation(state);
+        QCoreApplication::processEvents(); // exposed, so that the paints really paint
+        const AppState ration = bench::FullRation();
+        state.KyuyoTable = ration.KyuyoTable;
+        state.CostTable = ration.CostTable;
+        state.ShowNR = true;
     }
     // One amount changes, as after an edit in a fed-feed grid.
     void Edit(benchmark::State& st) {
@@ -55,12 +50,12 @@ void BM_RecalculateAndShow(benchmark::State& st) {
 }
 BENCHMARK(BM_RecalculateAndShow);
 
-// The same with the window painted afterwards, which the event loop does after each edit.
+// The same with the event loop's painting of the cells that changed, as after each edit.
 void BM_RecalculateShowAndPaint(benchmark::State& st) {
     Window w;
     for (auto _ : st) {
         w.Edit(st);
-        w.frm->repaint();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_RecalculateShowAndPaint);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The data every benchmark works on.
+#pragma once
+
+#include "state/AppState.h"
+
+#include <memory>
+#include <string>
+
+namespace zkt::bench {
+
+// A growing, lactating, late-pregnant cow fed all twenty slots, with names of full length.
+inline AppState FullRation() {
+    AppState s;
+    s.Cow = {480, 1, 6, 1, 0.4f};
+    for (int n = 1; n <= kSlots; ++n) {
+        KyuyoSlot& k = s.KyuyoTable[n];
+        k.Name = "配合飼料　肥育後期用　第" + std::to_string(n) + "号";
+        for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = 0.5f + i + n * 0.25f;
+        k.Value[Amount] = 0.5f * n;
+        s.CostTable[n] = {1.0f + n % 3, 40.0f + n};
+    }
+    return s;
+}
+
+// 300 feeds with Japanese names and values of the usual forms.
+inline const FoodTable& Library() {
+    static const auto table = [] {
+        auto t = std::make_unique<FoodTable>();
+        for (int code = 1; code <= kFoods; ++code) {
+            FoodRecord& f = (*t)[code];
+            f.FoodName = "配合飼料ソ表 第" + std::to_string(code) + "号";
+            for (int i = 1; i <= kFoodValues; ++i) f.FoodValue[i] = 0.35f * i + code / 7.0f;
+            f.FoodValue[DM] = 85 + code % 10 * 0.5f;
+        }
+        return t;
+    }();
+    return *table;
+}
+
+} // namespace zkt::bench
