@@ -55,9 +55,9 @@ frmEnd::frmEnd(FrmMain& main) : QDialog(&main), m_main(main) {
     lblHidden->setObjectName(QStringLiteral("lblHidden"));
     PlaceTwips(lblHidden, 720, 420, 3000, 240);
     optEnd[1] = new QRadioButton(QStringLiteral("飼料成分ファイルを更新後、終了する。(&S)"), this);
-    PlaceTwips(optEnd[1], 360, 720, 3420, 270);
+    PlaceTwips(optEnd[1], 240, 720, 3540, 270);
     optEnd[0] = new QRadioButton(QStringLiteral("更新せずに終了する。(&Q)"), this);
-    PlaceTwips(optEnd[0], 360, 1020, 3420, 270);
+    PlaceTwips(optEnd[0], 240, 1020, 3540, 270);
     for (int i = 0; i < 2; ++i) optEnd[i]->setObjectName(QStringLiteral("optEnd(%1)").arg(i));
     cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
