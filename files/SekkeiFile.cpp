@@ -50,11 +50,6 @@ std::string GetText(const char* record) {
     return DecodeCp932Lenient(std::string_view(record, kSekkeiTextBytes), "?");
 }
 
-int16_t WholeNin(float value) {
-    const double r = RoundHalfEven(value);
-    return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : 0;
-}
-
 // The 21 records of a design; false when a text cannot be held in code page 932.
 bool EncodeDesign(const SekkeiDesign& d, char* out) {
     std::memset(out, 0, kDesignBytes); // 0.0 is four zero bytes
@@ -82,7 +77,7 @@ void DecodeDesign(const char* in, SekkeiDesign& d) {
     d.Cow.San = GetFloat(in, 1);
     d.Cow.Milk = GetFloat(in, 2);
     d.Cow.DG = GetFloat(in, 3);
-    d.Cow.Nin = WholeNin(GetFloat(in, 4));
+    d.Cow.Nin = Whole16(GetFloat(in, 4));
     for (int i = 1; i <= kSlots; ++i) {
         const char* record = in + kSekkeiRecordSize * i;
         KyuyoSlot& slot = d.Kyuyo[i];

@@ -11,12 +11,6 @@
 namespace zkt {
 namespace {
 
-// A whole number held in 16 bits; a value outside that range counts as 0.
-int16_t Whole16(double v) {
-    const double r = RoundHalfEven(v);
-    return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : 0;
-}
-
 using Store = std::function<void(Settings&, const std::string&)>;
 
 struct Key {

@@ -216,13 +216,18 @@ std::optional<int> WholeNumberOfText(std::string_view text) {
     const auto v = ParseFileNumber(text);
     if (!v) return std::nullopt;
     const double r = RoundHalfEven(*v);
-    if (!(r >= -32768 && r <= 32767)) return std::nullopt;
+    if (!(r >= INT16_MIN && r <= INT16_MAX)) return std::nullopt;
     return static_cast<int>(r);
 }
 
 // rint rounds in the current mode (to nearest, ties to even) like nearbyint, without the
 // cost of saving the floating-point environment.
 double RoundHalfEven(double x) { return std::rint(x); }
+
+int16_t Whole16(double x) {
+    const double r = RoundHalfEven(x);
+    return r >= INT16_MIN && r <= INT16_MAX ? static_cast<int16_t>(r) : 0;
+}
 
 std::string FormatNumber(double value, std::string_view pattern, int significant) {
     const Pattern p = ParsePattern(pattern);

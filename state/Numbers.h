@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ std::optional<int> WholeNumberOfText(std::string_view text);
 
 // Nearest whole number, a half going to the even neighbour (76.5 -> 76, 77.5 -> 78).
 double RoundHalfEven(double x);
+
+// The nearest whole number for a 16-bit field; a value outside its range (only from a
+// damaged or hand-edited file) counts as 0.
+int16_t Whole16(double x);
 
 // A number through a display pattern: "0" a digit always shown, "#" a digit shown when
 // significant, "." the point, "#" after the point a decimal shown only when not zero.
