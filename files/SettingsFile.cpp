@@ -45,7 +45,8 @@ const Key kKeys[] = {
 void ParseLine(std::string_view raw, Settings& s) {
     if (raw.empty() || raw[0] == '[') return;
     // CP932 keeps CR and LF out of double-byte characters, so lines split before decoding.
-    const std::string line = DecodeCp932Lenient(raw);
+    // A byte that is not CP932 reads as "?", so the file can always be written back.
+    const std::string line = DecodeCp932Lenient(raw, "?");
     for (const Key& key : kKeys) {
         if (line.compare(0, key.prefix.size(), key.prefix) == 0) {
             key.store(s, line.substr(key.prefix.size()));

@@ -139,6 +139,12 @@ TEST(ParseSettings, KeysAndWholeNumbers) {
 TEST(ParseSettings, ShiftJisValues) {
     const std::string bytes = "UserName=" + *EncodeCp932("表計算ソフト") + "\r\n";
     EXPECT_EQ(Parse(bytes).UserName, "表計算ソフト");
+    // A byte that is not code page 932 (a hand edit) reads as "?" and can be written back.
+    const Settings bad = Parse("UserName=A\x80" "B\r\n");
+    EXPECT_EQ(bad.UserName, "A?B");
+    FileStatus status;
+    FormatSettings(bad, status);
+    EXPECT_EQ(status, FileStatus::Ok);
 }
 
 TEST_F(SettingsTest, UnknownLinesAreDroppedOnRewrite) {
