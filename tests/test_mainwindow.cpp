@@ -72,28 +72,28 @@ TEST_F(MainWindowTest, LoadShowsTheDefaultCowAndTheEmptyRation) {
     Start();
     EXPECT_TRUE(frm->isVisible());
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("和牛飼料計算"));
-    EXPECT_EQ(frm->TxtBW->text(), QStringLiteral("500"));
-    EXPECT_EQ(frm->TxtSanreki->text(), QStringLiteral("3"));
-    EXPECT_EQ(frm->TxtMilk->text(), QStringLiteral("0"));
-    EXPECT_FALSE(frm->ChkNin->isChecked());
-    EXPECT_EQ(frm->TxtDG->text(), QStringLiteral("0"));
-    EXPECT_FALSE(frm->TxtDG->isEnabled());
+    EXPECT_EQ(Child<TextBox>(frm.get(), "TxtBW")->text(), QStringLiteral("500"));
+    EXPECT_EQ(Child<TextBox>(frm.get(), "TxtSanreki")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Child<TextBox>(frm.get(), "TxtMilk")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(Child<QCheckBox>(frm.get(), "ChkNin")->isChecked());
+    EXPECT_EQ(Child<TextBox>(frm.get(), "TxtDG")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(Child<TextBox>(frm.get(), "TxtDG")->isEnabled());
     EXPECT_EQ(state.CurUserName, "ユーザー");
     EXPECT_EQ(state.CurrentFoodFile, StdStr(File(QStringLiteral("Food.zkf"))));
     EXPECT_EQ(frm->HelpFile(), File(QStringLiteral("zkw.hlp")));
 
-    const Grid* g = frm->GrdResult;
+    const Grid* g = Child<Grid>(frm.get(), "GrdResult");
     EXPECT_EQ(Column(g, 1, 1, 8), L({"6.56kg", "522.7 g ", "247.5 g ", "3.21kg", "14.16Mcal", "11.61Mcal", "15.4 g ", "16.5 g "}));
     EXPECT_EQ(Column(g, 2, 1, 8), L({"0.00kg", "0.0 g ", "0.0 g ", "0.00kg", "0.00Mcal", "0.00Mcal", "0.0 g ", "0.0 g "}));
     EXPECT_EQ(Column(g, 3, 1, 8), QStringList(8, QStringLiteral("0.0%")));
     EXPECT_EQ(Column(g, 4, 1, 8), L({"", "0.0%  ", "0.0%  ", "0.0%  ", "0.0/kg", "0.0/kg", "0.0%  ", "0.0%  "}));
-    EXPECT_EQ(Column(frm->GrdResult2, 1, 0, 6), L({"0.00 ", "0.00%", "0.00%", "0.00%", "0.00%", "0.00%", "0.0"}));
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), "GrdResult2"), 1, 0, 6), L({"0.00 ", "0.00%", "0.00%", "0.00%", "0.00%", "0.00%", "0.0"}));
     for (int k = 1; k <= 2; ++k) {
-        EXPECT_EQ(Column(frm->grdKyuyo[k], 1, 0, 9), QStringList(10, QString()));
-        EXPECT_EQ(Column(frm->grdKyuyo[k], 2, 0, 9), QStringList(10, QString()));
+        EXPECT_EQ(Column(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(k)), 1, 0, 9), QStringList(10, QString()));
+        EXPECT_EQ(Column(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(k)), 2, 0, 9), QStringList(10, QString()));
     }
     // Each routine leaves its grids on the top-left cell.
-    for (const Grid* grid : {frm->GrdResult, frm->GrdResult2, frm->grdKyuyo[1], frm->grdKyuyo[2]}) {
+    for (const Grid* grid : {Child<Grid>(frm.get(), "GrdResult"), Child<Grid>(frm.get(), "GrdResult2"), Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1)), Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2))}) {
         EXPECT_EQ(grid->Row(), 0) << grid->objectName().toStdString();
         EXPECT_EQ(grid->Col(), 0) << grid->objectName().toStdString();
     }
@@ -103,29 +103,29 @@ TEST_F(MainWindowTest, WorkedExampleInTheGrids) {
     Start();
     PutWorkedExample(state);
     Recalculate();
-    const Grid* g = frm->GrdResult;
+    const Grid* g = Child<Grid>(frm.get(), "GrdResult");
     EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(1, 2), g->TextMatrix(1, 3), g->TextMatrix(1, 4)}),
               L({"6.56kg", "6.92kg", "105.5%", ""}));
     EXPECT_EQ((QStringList{g->TextMatrix(5, 1), g->TextMatrix(5, 2), g->TextMatrix(5, 3), g->TextMatrix(5, 4)}),
               L({"14.16Mcal", "18.40Mcal", "130.0%", "2.7/kg"}));
     EXPECT_EQ(g->TextMatrix(7, 4), QStringLiteral("0.4%  "));
-    EXPECT_EQ(Column(frm->GrdResult2, 1, 0, 6), L({"9.50 ", "1.38%", "74.57%", "28.32%", "34.10%", "60.12%", "280.0"}));
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), "GrdResult2"), 1, 0, 6), L({"9.50 ", "1.38%", "74.57%", "28.32%", "34.10%", "60.12%", "280.0"}));
 
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("乾草"));
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 2), QStringLiteral("6.0"));
-    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 2), QStringLiteral("2.0"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1))->TextMatrix(0, 1), QStringLiteral("乾草"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1))->TextMatrix(0, 2), QStringLiteral("6.0"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2))->TextMatrix(0, 2), QStringLiteral("2.0"));
 
     // The NR before each name, through the View menu; nothing else is rewritten.
-    frm->GrdResult->SetTextMatrix(1, 2, QStringLiteral("stale"));
-    frm->MnuNR->trigger();
+    Child<Grid>(frm.get(), "GrdResult")->SetTextMatrix(1, 2, QStringLiteral("stale"));
+    Child<QAction>(frm.get(), "MnuNR")->trigger();
     EXPECT_TRUE(state.ShowNR);
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QStringLiteral("[17.4] 乾草"));
-    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 1), QStringLiteral("[04.8] 配合飼料"));
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 2), QStringLiteral("6.0"));
-    EXPECT_EQ(frm->GrdResult->TextMatrix(1, 2), QStringLiteral("stale"));
-    frm->MnuNR->trigger();
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1))->TextMatrix(0, 1), QStringLiteral("[17.4] 乾草"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2))->TextMatrix(0, 1), QStringLiteral("[04.8] 配合飼料"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1))->TextMatrix(0, 2), QStringLiteral("6.0"));
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->TextMatrix(1, 2), QStringLiteral("stale"));
+    Child<QAction>(frm.get(), "MnuNR")->trigger();
     EXPECT_FALSE(state.ShowNR);
-    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(0, 1), QStringLiteral("配合飼料"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2))->TextMatrix(0, 1), QStringLiteral("配合飼料"));
 }
 
 // Which grid and row each slot lands in; the cell texts themselves are the core's.
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, EachSlotInItsGridAndRow) {
     frm->ShowKyuyo();
     for (int n = 1; n <= kSlots; ++n) {
         SCOPED_TRACE(n);
-        const Grid* g = frm->grdKyuyo[n <= 10 ? 1 : 2];
+        const Grid* g = Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(n <= 10 ? 1 : 2));
         const int row = (n - 1) % 10;
         EXPECT_EQ(g->TextMatrix(row, 0), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("飼料%1").arg(n));
@@ -149,8 +149,8 @@ TEST_F(MainWindowTest, EachSlotInItsGridAndRow) {
     // Emptied slots are cleared from the grids on the next run.
     state.KyuyoTable = {};
     frm->ShowKyuyo();
-    EXPECT_EQ(Column(frm->grdKyuyo[2], 1, 0, 9), QStringList(10, QString()));
-    EXPECT_EQ(Column(frm->grdKyuyo[1], 2, 0, 9), QStringList(10, QString()));
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2)), 1, 0, 9), QStringList(10, QString()));
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1)), 2, 0, 9), QStringList(10, QString()));
 }
 
 TEST_F(MainWindowTest, LargeValuesKeepAllTheirDigits) {
@@ -159,9 +159,9 @@ TEST_F(MainWindowTest, LargeValuesKeepAllTheirDigits) {
     state.ResultTable[2][2] = 12345.67;
     state.RatioList[0] = 123456.5f;
     frm->ShowResult();
-    EXPECT_EQ(frm->GrdResult->TextMatrix(1, 3), QStringLiteral("1234.5%"));
-    EXPECT_EQ(frm->GrdResult->TextMatrix(2, 2), QStringLiteral("12345.7 g "));
-    EXPECT_EQ(frm->GrdResult2->TextMatrix(6, 1), QStringLiteral("123456.5"));
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->TextMatrix(1, 3), QStringLiteral("1234.5%"));
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->TextMatrix(2, 2), QStringLiteral("12345.7 g "));
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult2")->TextMatrix(6, 1), QStringLiteral("123456.5"));
 }
 
 TEST_F(MainWindowTest, AuxiliaryTableAndGraphFollowOnlyWhileChecked) {
@@ -176,8 +176,8 @@ TEST_F(MainWindowTest, AuxiliaryTableAndGraphFollowOnlyWhileChecked) {
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(hojo.TextMatrix(1, 1), QString());
 
-    frm->MnuHojo->setChecked(true);
-    frm->MnuGraph->setChecked(true);
+    Child<QAction>(frm.get(), "MnuHojo")->setChecked(true);
+    Child<QAction>(frm.get(), "MnuGraph")->setChecked(true);
     frm->ShowResult();
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(Column(&hojo, 1, 1, 4), L({"17.40( 9.2-12.8)", "1.03( 1.7- 2.1)", "0.55( 0.9- 1.3)", "2.50(    -    )"}));
@@ -203,12 +203,12 @@ TEST_F(MainWindowTest, CowFieldsShowTheState) {
     for (const auto& c : cases) {
         state.Cow = c.cow;
         frm->ShowCowStates();
-        EXPECT_EQ(frm->TxtBW->text(), QString::fromUtf8(c.bw));
-        EXPECT_EQ(frm->TxtSanreki->text(), QString::fromUtf8(c.san));
-        EXPECT_EQ(frm->TxtMilk->text(), QString::fromUtf8(c.milk));
-        EXPECT_EQ(frm->ChkNin->isChecked(), c.nin);
-        EXPECT_EQ(frm->TxtDG->text(), QString::fromUtf8(c.dg));
-        EXPECT_EQ(frm->TxtDG->isEnabled(), c.dgEnabled);
+        EXPECT_EQ(Child<TextBox>(frm.get(), "TxtBW")->text(), QString::fromUtf8(c.bw));
+        EXPECT_EQ(Child<TextBox>(frm.get(), "TxtSanreki")->text(), QString::fromUtf8(c.san));
+        EXPECT_EQ(Child<TextBox>(frm.get(), "TxtMilk")->text(), QString::fromUtf8(c.milk));
+        EXPECT_EQ(Child<QCheckBox>(frm.get(), "ChkNin")->isChecked(), c.nin);
+        EXPECT_EQ(Child<TextBox>(frm.get(), "TxtDG")->text(), QString::fromUtf8(c.dg));
+        EXPECT_EQ(Child<TextBox>(frm.get(), "TxtDG")->isEnabled(), c.dgEnabled);
         EXPECT_EQ(state.Cow.DG, c.cow.DG) << "showing the fields never changes the gain";
     }
 }
@@ -226,10 +226,10 @@ TEST_F(MainWindowTest, LayoutInTwips) {
         QRect rect; // pixels at 15 twips per pixel
         double points;
     } grids[] = {
-        {frm->GrdResult, QRect(8, 36, 373, 154), 9.75},
-        {frm->GrdResult2, QRect(400, 36, 113, 120), 9.75},
-        {frm->grdKyuyo[1], QRect(8, 192, 278, 172), 9},
-        {frm->grdKyuyo[2], QRect(296, 192, 278, 172), 9},
+        {Child<Grid>(frm.get(), "GrdResult"), QRect(8, 36, 373, 154), 9.75},
+        {Child<Grid>(frm.get(), "GrdResult2"), QRect(400, 36, 113, 120), 9.75},
+        {Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1)), QRect(8, 192, 278, 172), 9},
+        {Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2)), QRect(296, 192, 278, 172), 9},
     };
     const QRect client = frm->centralWidget()->rect();
     for (const auto& g : grids) {
@@ -240,41 +240,43 @@ TEST_F(MainWindowTest, LayoutInTwips) {
         // Not clipped: inside the window, and every cell inside the grid's border.
         EXPECT_TRUE(client.contains(g.grid->geometry()));
         EXPECT_TRUE(g.grid->Inside().contains(g.grid->CellRect(g.grid->Rows() - 1, g.grid->Cols() - 1)));
+        // Nor an empty strip beyond the last column and row: they reach the border.
+        EXPECT_EQ(g.grid->CellRect(g.grid->Rows() - 1, g.grid->Cols() - 1).bottomRight(), g.grid->Inside().bottomRight());
     }
-    EXPECT_EQ(frm->GrdResult->ColWidth(0), 700);
-    EXPECT_EQ(frm->GrdResult->ColWidth(4), 1200);
-    EXPECT_EQ(frm->GrdResult2->ColWidth(1), 900);
-    EXPECT_EQ(frm->grdKyuyo[2]->ColWidth(1), 3200);
-    EXPECT_EQ(frm->grdKyuyo[1]->ColAlignment(2), kAlignRight);
-    EXPECT_EQ(frm->GrdResult->ColAlignment(3), kAlignRight);
-    EXPECT_EQ(frm->GrdResult2->ColAlignment(1), kAlignRight);
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->ColWidth(0), 700);
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->ColWidth(4), 1200);
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult2")->ColWidth(1), 900);
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2))->ColWidth(1), 3200);
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1))->ColAlignment(2), kAlignRight);
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->ColAlignment(3), kAlignRight);
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult2")->ColAlignment(1), kAlignRight);
 
-    EXPECT_EQ(Column(frm->GrdResult, 0, 1, 8), L({" D M", " C P", " DCP", " TDN", " D E", " M E", " Ca", "  P"}));
-    EXPECT_EQ((QStringList{frm->GrdResult->TextMatrix(0, 1), frm->GrdResult->TextMatrix(0, 2), frm->GrdResult->TextMatrix(0, 3),
-                           frm->GrdResult->TextMatrix(0, 4)}),
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), "GrdResult"), 0, 1, 8), L({" D M", " C P", " DCP", " TDN", " D E", " M E", " Ca", "  P"}));
+    EXPECT_EQ((QStringList{Child<Grid>(frm.get(), "GrdResult")->TextMatrix(0, 1), Child<Grid>(frm.get(), "GrdResult")->TextMatrix(0, 2), Child<Grid>(frm.get(), "GrdResult")->TextMatrix(0, 3),
+                           Child<Grid>(frm.get(), "GrdResult")->TextMatrix(0, 4)}),
               L({"  要求量", "  給与量", "  充足率", "  DM含量"}));
-    EXPECT_EQ(Column(frm->GrdResult2, 0, 0, 6), L({" N  R", "D M/BW", "LDM/DM", "C F/DM", "ADF/DM", "NDF/DM", " 価 格"}));
-    EXPECT_EQ(Column(frm->grdKyuyo[1], 0, 0, 9), L({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}));
-    EXPECT_EQ(frm->grdKyuyo[2]->TextMatrix(9, 0), QStringLiteral("20"));
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), "GrdResult2"), 0, 0, 6), L({" N  R", "D M/BW", "LDM/DM", "C F/DM", "ADF/DM", "NDF/DM", " 価 格"}));
+    EXPECT_EQ(Column(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1)), 0, 0, 9), L({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(2))->TextMatrix(9, 0), QStringLiteral("20"));
 
     for (int i = 0; i < 2; ++i) {
-        const LineControl* line = frm->LineSikiri[i];
+        const LineControl* line = Child<LineControl>(frm.get(), QStringLiteral("LineSikiri(%1)").arg(i));
         EXPECT_EQ(line->geometry(), QRect(0, i, PxX(8895), 1));
         EXPECT_EQ(line->BorderColor(), i == 0 ? QPalette::Dark : QPalette::Light);
     }
-    EXPECT_FALSE(frm->txtKyuyo->isVisible());
-    EXPECT_EQ(frm->txtKyuyo->MaxLength(), 6);
+    EXPECT_FALSE(Child<TextBox>(frm.get(), "txtKyuyo")->isVisible());
+    EXPECT_EQ(Child<TextBox>(frm.get(), "txtKyuyo")->MaxLength(), 6);
     const struct {
         TextBox* box;
         int maxLength;
-    } boxes[] = {{frm->TxtBW, 3}, {frm->TxtSanreki, 2}, {frm->TxtMilk, 4}, {frm->TxtDG, 4}};
+    } boxes[] = {{Child<TextBox>(frm.get(), "TxtBW"), 3}, {Child<TextBox>(frm.get(), "TxtSanreki"), 2}, {Child<TextBox>(frm.get(), "TxtMilk"), 4}, {Child<TextBox>(frm.get(), "TxtDG"), 4}};
     for (const auto& b : boxes) {
         EXPECT_EQ(b.box->MaxLength(), b.maxLength);
         EXPECT_TRUE(b.box->font().bold());
         EXPECT_TRUE(b.box->alignment() & Qt::AlignRight);
     }
-    EXPECT_EQ(frm->LblStates[3]->text(), QStringLiteral("妊娠末期"));
-    EXPECT_EQ(frm->Lbl[2]->text(), QStringLiteral("kg/day"));
+    EXPECT_EQ(Child<QLabel>(frm.get(), QStringLiteral("LblStates(%1)").arg(3))->text(), QStringLiteral("妊娠末期"));
+    EXPECT_EQ(Child<QLabel>(frm.get(), QStringLiteral("Lbl(%1)").arg(2))->text(), QStringLiteral("kg/day"));
 }
 
 TEST_F(MainWindowTest, MenusCaptionsAndShortcuts) {
@@ -323,13 +325,13 @@ TEST_F(MainWindowTest, MenusCaptionsAndShortcuts) {
     for (QAction* a : frm->menuBar()->actions())
         if (a->isVisible()) bar << a->text();
     EXPECT_EQ(bar, L({"ファイル(&F)", "編集(&E)", "表示(&V)", "オプション(&O)", "ヘルプ(&H)"}));
-    EXPECT_EQ(frm->R_menu->title(), QStringLiteral("給与飼料操作"));
+    EXPECT_EQ(Child<QMenu>(frm.get(), "R_menu")->title(), QStringLiteral("給与飼料操作"));
     QStringList file;
-    for (QAction* a : frm->MnuFile->actions()) file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : Child<QMenu>(frm.get(), "MnuFile")->actions()) file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file, L({"給与設計書(&O)", "自家配合として登録(&J)", "-", "飼料成分ファイル更新(&S)", "ファイル新規作成(&N)",
                        "ファイル変更(&H)", "印 刷(&P)", "-", "終 了(&X)"}));
-    EXPECT_EQ(frm->MnuBar0->objectName(), QStringLiteral("MnuBar0"));
-    for (QAction* a : {frm->MnuHojo, frm->MnuGraph, frm->MnuClip, frm->MnuNR}) {
+    EXPECT_EQ(Child<QAction>(frm.get(), "MnuBar0")->objectName(), QStringLiteral("MnuBar0"));
+    for (QAction* a : {Child<QAction>(frm.get(), "MnuHojo"), Child<QAction>(frm.get(), "MnuGraph"), Child<QAction>(frm.get(), "MnuClip"), Child<QAction>(frm.get(), "MnuNR")}) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
     }

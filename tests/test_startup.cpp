@@ -101,17 +101,17 @@ TEST_F(StartupTest, FirstStartAnsweredOkCreatesTheFilesAndShowsTheDefaultCow) {
     EXPECT_EQ(QFileInfo(File(QStringLiteral("Sekkei.zkp"))).size(), 567000);
 
     EXPECT_TRUE(frm->isVisible());
-    EXPECT_EQ(frm->TxtBW->text(), QStringLiteral("500"));
-    EXPECT_FALSE(frm->TxtDG->isEnabled());
+    EXPECT_EQ(Child<TextBox>(frm.get(), "TxtBW")->text(), QStringLiteral("500"));
+    EXPECT_FALSE(Child<TextBox>(frm.get(), "TxtDG")->isEnabled());
     const QStringList req = {QStringLiteral("6.56kg"),    QStringLiteral("522.7 g "),  QStringLiteral("247.5 g "),
                              QStringLiteral("3.21kg"),    QStringLiteral("14.16Mcal"), QStringLiteral("11.61Mcal"),
                              QStringLiteral("15.4 g "),   QStringLiteral("16.5 g ")};
     for (int r = 1; r <= 8; ++r) {
-        EXPECT_EQ(frm->GrdResult->TextMatrix(r, 1), req[r - 1]);
-        EXPECT_EQ(frm->GrdResult->TextMatrix(r, 3), QStringLiteral("0.0%"));
+        EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->TextMatrix(r, 1), req[r - 1]);
+        EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult")->TextMatrix(r, 3), QStringLiteral("0.0%"));
     }
-    EXPECT_EQ(frm->GrdResult2->TextMatrix(6, 1), QStringLiteral("0.0"));
-    EXPECT_EQ(frm->grdKyuyo[1]->TextMatrix(0, 1), QString());
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult2")->TextMatrix(6, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(Child<Grid>(frm.get(), QStringLiteral("grdKyuyo(%1)").arg(1))->TextMatrix(0, 1), QString());
     // The splash has gone once the main window is up.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("FrmStart")) {
@@ -126,7 +126,7 @@ TEST_F(StartupTest, NextStartFindsTheSameFilesFromAnyCurrentDirectory) {
         boxes.Answer(kIdOk, kWelcome);
         Start();
     }
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     ASSERT_TRUE(frm->Ended());
     frm.reset();
     const QString before = QDir::currentPath();
@@ -143,7 +143,7 @@ TEST_F(StartupTest, QuitEndsTheEventLoop) {
     Prepare();
     ScriptedMsgBox none;
     Start();
-    QTimer::singleShot(0, frm.get(), [this] { frm->MnuQuite->trigger(); });
+    QTimer::singleShot(0, frm.get(), [this] { Child<QAction>(frm.get(), "MnuQuite")->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(frm->Ended());
 }
@@ -164,7 +164,7 @@ TEST_F(StartupTest, AutomaticSaveAtExitIsSilentAndKeepsTheDefaultCow) {
     EditLibrary();
     state.Cow.BW = 650; // the cow worked on, not the default
     frm->move(PxX(1500), PxY(750));
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_TRUE(frm->Ended());
     EXPECT_FALSE(frm->isVisible());
     EXPECT_FALSE(state.FoodChanged);
@@ -201,20 +201,20 @@ TEST_F(StartupTest, ExitDialogForAChangedLibrary) {
             ASSERT_NE(d, nullptr);
             shown = true;
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Zkt Win32 の終了"));
-            EXPECT_EQ(d->lblEnd->text(), QStringLiteral("次の方法で終了してもよろしいですか？"));
-            EXPECT_EQ(d->lblHidden->text(), QString());
-            EXPECT_TRUE(d->optEnd[1]->isVisible());
-            EXPECT_TRUE(d->optEnd[0]->isVisible());
-            EXPECT_TRUE(d->optEnd[1]->isChecked()) << "saving is the default";
-            EXPECT_TRUE(d->cmdOk->isDefault());
+            EXPECT_EQ(Child<QLabel>(d, "lblEnd")->text(), QStringLiteral("次の方法で終了してもよろしいですか？"));
+            EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QString());
+            EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->isVisible());
+            EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isVisible());
+            EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->isChecked()) << "saving is the default";
+            EXPECT_TRUE(Child<QPushButton>(d, "cmdOk")->isDefault());
             if (c.option < 0) {
-                d->cmdCancel->click();
+                Child<QPushButton>(d, "cmdCancel")->click();
                 return;
             }
-            d->optEnd[c.option]->setChecked(true);
-            d->cmdOk->click();
+            Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(c.option))->setChecked(true);
+            Child<QPushButton>(d, "cmdOk")->click();
         });
-        frm->MnuQuite->trigger();
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
         EXPECT_TRUE(shown);
         EXPECT_EQ(frm->Ended(), c.ended);
         EXPECT_EQ(frm->isVisible(), !c.ended);
@@ -256,7 +256,7 @@ TEST_F(StartupTest, NoTextIsCutOff) {
     for (bool food : {true, false}) {
         state.FoodChanged = food;
         state.SekkeiChanged = !food;
-        frmEnd d(*frm);
+        frmEnd d(state, *frm);
         d.show();
         ExpectTextsFit(&d);
     }
@@ -275,12 +275,12 @@ TEST_F(StartupTest, ExitDialogForAnUnsavedDesignOnly) {
         WhenModal([&](QWidget* w) {
             auto* d = qobject_cast<frmEnd*>(w);
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->lblEnd->text(), QStringLiteral("設計内容を保存していません。"));
-            EXPECT_EQ(d->lblHidden->text(), QStringLiteral("このまま終了してもよろしいですか？"));
-            EXPECT_FALSE(d->optEnd[0]->isVisible());
-            EXPECT_FALSE(d->optEnd[1]->isVisible());
-            EXPECT_TRUE(d->optEnd[0]->isChecked());
-            (cancel ? d->cmdCancel : d->cmdOk)->click();
+            EXPECT_EQ(Child<QLabel>(d, "lblEnd")->text(), QStringLiteral("設計内容を保存していません。"));
+            EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("このまま終了してもよろしいですか？"));
+            EXPECT_FALSE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isVisible());
+            EXPECT_FALSE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->isVisible());
+            EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+            Child<QPushButton>(d, cancel ? "cmdCancel" : "cmdOk")->click();
         });
         frm->close(); // the close box takes the same way
         EXPECT_EQ(frm->Ended(), !cancel);
@@ -310,7 +310,7 @@ TEST_F(StartupTest, MissingFeedFileStartsEmptyAndSaysWhich) {
     Start();
     EXPECT_TRUE(frm->isVisible());
     EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_TRUE(frm->Ended());
     EXPECT_TRUE(QFileInfo::exists(missing)) << "nothing was lost, so the library is saved as usual";
 }
@@ -335,7 +335,7 @@ TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {
         boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込めません。\r") + path +
                                 QStringLiteral("\r飼料の登録がない状態で始めます。"));
         Start();
-        frm->MnuQuite->trigger(); // FoodFileSave 0, but only an empty stand-in to save
+        Child<QAction>(frm.get(), "MnuQuite")->trigger(); // FoodFileSave 0, but only an empty stand-in to save
         EXPECT_TRUE(frm->Ended());
         EXPECT_EQ(QFileInfo(path).isFile(), isFile);
         if (isFile) {
@@ -358,8 +358,8 @@ TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
 
     // The save fails; the exit dialog then offers to retry, to end without it, or to go back.
     boxes.Answer(kIdOk, failed);
-    WhenModal([](QWidget* w) { qobject_cast<frmEnd*>(w)->cmdCancel->click(); });
-    frm->MnuQuite->trigger();
+    WhenModal([](QWidget* w) { Child<QPushButton>(w, "cmdCancel")->click(); });
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_FALSE(frm->Ended());
     EXPECT_TRUE(frm->isVisible());
 
@@ -368,12 +368,12 @@ TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
     WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<frmEnd*>(w);
         ASSERT_NE(d, nullptr);
-        d->cmdOk->click();
+        Child<QPushButton>(d, "cmdOk")->click();
         EXPECT_TRUE(d->isVisible());
-        d->optEnd[0]->setChecked(true);
-        d->cmdOk->click();
+        Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->setChecked(true);
+        Child<QPushButton>(d, "cmdOk")->click();
     });
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_TRUE(frm->Ended());
     EXPECT_EQ(boxes.Boxes().size(), 3u);
 }
@@ -386,7 +386,7 @@ TEST_F(StartupTest, SettingsFileThatCannotBeWrittenAtExitIsReportedAndTheProgram
     QFile::remove(ini);
     QDir().mkpath(ini);
     boxes.Answer(kIdOk, QStringLiteral("設定ファイルを保存できません。\r") + ini);
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_TRUE(frm->Ended());
     EXPECT_FALSE(frm->isVisible());
 }
@@ -401,7 +401,7 @@ TEST_F(StartupTest, UnreadableSettingsFileIsLeftAlone) {
     Start();
     EXPECT_TRUE(frm->isVisible());
     EXPECT_EQ(state.Cow.BW, 500);
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_TRUE(frm->Ended());
     EXPECT_TRUE(QFileInfo(ini).isDir()) << "neither replaced by defaults nor reported again";
     EXPECT_EQ(boxes.Boxes().size(), 2u);
@@ -434,7 +434,7 @@ TEST_F(StartupTest, OpenViewsStoreTheirPositionsBeforeTheSettingsAreWritten) {
     View graph(state.Settings);
     graph.show();
     frm->AddView(&graph);
-    frm->MnuQuite->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
     EXPECT_FALSE(graph.isVisible());
     const Settings s = SettingsOnDisk();
     EXPECT_EQ(s.Gt, 1234);

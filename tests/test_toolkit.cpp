@@ -315,15 +315,27 @@ TEST(Grid, SizesInTwips) {
     g.SetColWidth(2, 600);
     for (int r = 0; r < 10; ++r) g.SetRowHeight(r, 240);
     EXPECT_EQ(g.ColWidth(1), 3200);
+    // A column's width is its cell's; a one-pixel grid line follows each cell.
     EXPECT_EQ(g.CellRect(0, 1).width(), 213);
-    EXPECT_EQ(g.CellRect(9, 2), QRect(1 + 20 + 213, 1 + 9 * 16, 40, 16));
+    EXPECT_EQ(g.CellRect(9, 2), QRect(1 + 21 + 214, 1 + 9 * 17, 40, 16));
     EXPECT_EQ(g.ColPos(0), 0);
-    EXPECT_EQ(g.ColPos(2), 15 * (20 + 213));
-    EXPECT_EQ(g.RowPos(3), 15 * 48);
+    EXPECT_EQ(g.ColPos(2), 15 * (21 + 214));
+    EXPECT_EQ(g.RowPos(3), 15 * 51);
     int row = -1, col = -1;
-    ASSERT_TRUE(g.CellAt(QPoint(1 + 20 + 5, 1 + 16 * 2 + 3), row, col));
+    ASSERT_TRUE(g.CellAt(QPoint(1 + 21 + 5, 1 + 17 * 2 + 3), row, col));
     EXPECT_EQ(row, 2);
     EXPECT_EQ(col, 1);
+    ASSERT_TRUE(g.CellAt(QPoint(1 + 20, 1 + 16), row, col)) << "a cell's lines are the cell's";
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+
+    // The fed-feed grid's size formula: room for the cells, the lines and the border, and
+    // a pixel over from rounding, which the last column and row take: no empty strip.
+    g.SetSizeTwips(4108 + 4 * 15, 10 * 240 + 11 * 15 + 8);
+    EXPECT_EQ(g.size(), QSize(278, 172));
+    EXPECT_EQ(g.CellRect(9, 2).bottomRight(), g.Inside().bottomRight());
+    EXPECT_EQ(g.CellRect(9, 2).size(), QSize(41, 17));
+    EXPECT_EQ(g.CellRect(0, 0).size(), QSize(20, 16)) << "the other cells keep their sizes";
     // Rows sized by the font are never lower than 240 twips nor than the text.
     Grid r(9, 5, 1, 1);
     r.setFont(ToolkitFont(kGothic, 16));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -72,7 +74,35 @@ ScriptedFileDialog& ScriptedFileDialog::Cancel() {
     return *this;
 }
 
+namespace {
+
+int g_plannedModals = 0; // WhenModal calls still waiting for their window
+
+class ModalGuard final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !w->isModal() || g_plannedModals > 0) return false;
+        ADD_FAILURE() << "a modal window no test planned for: " << w->metaObject()->className() << " \""
+                      << w->objectName().toStdString() << "\" titled \"" << w->windowTitle().toStdString() << "\"";
+        QPointer<QWidget> window(w);
+        QTimer::singleShot(0, qApp, [window] {
+            if (!window) return;
+            if (auto* d = qobject_cast<QDialog*>(window.data())) d->done(QDialog::Rejected);
+            else window->close();
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallModalGuard() { qApp->installEventFilter(new ModalGuard(qApp)); }
+
 void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
+    ++g_plannedModals;
     auto* clock = new QElapsedTimer;
     clock->start();
     auto* timer = new QTimer;
@@ -84,6 +114,7 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
         timer->stop();
         timer->deleteLater();
         delete clock;
+        --g_plannedModals;
         if (!modal) {
             ADD_FAILURE() << "no modal window appeared";
             return;

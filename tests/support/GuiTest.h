@@ -7,12 +7,14 @@
 #include "ui/toolkit/MsgBox.h"
 #include "tests/TempDir.h"
 
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace zkt::test {
@@ -72,8 +74,25 @@ private:
 
 // Acts on the next modal window once it is up (call before the blocking exec()); a window
 // that is already up can be passed over as `other`, to reach one it opens on top of it.
-// Fails the test if none appears within a few seconds; the CTest timeout is the last guard.
+// Fails the test if none appears within a few seconds.
 void WhenModal(std::function<void(QWidget*)> act, QWidget* other = nullptr);
+
+// Watches every window the tests open: a modal window or real message box that no
+// WhenModal planned fails the test at once, naming it, and is closed, so no test can hang
+// on it. Installed by the tests' main.
+void InstallModalGuard();
+
+// A control found by its name (its objectName); a missing one fails the test.
+template <class T = QWidget>
+T* Child(const QObject* parent, const QString& name) {
+    T* child = parent->findChild<T*>(name);
+    if (!child) throw std::runtime_error("no control named " + name.toStdString());
+    return child;
+}
+template <class T = QWidget>
+T* Child(const QObject* parent, const char* name) {
+    return Child<T>(parent, QString::fromUtf8(name));
+}
 
 // Lets queued events (timers, deferred deletes, posted events) run.
 void Settle();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main of every window test: a headless application with a home of its own.
+#include "tests/support/GuiTest.h"
 #include "ui/toolkit/Program.h"
 
 #include <gtest/gtest.h>
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     zkt::SetUpApplication(app);
+    zkt::test::InstallModalGuard();
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/frmEnd.h"
 
-#include "ui/main/FrmMain.h"
+#include "state/AppState.h"
+#include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QLabel>
@@ -37,7 +38,7 @@ QPixmap CowPicture(int size) {
 
 } // namespace
 
-frmEnd::frmEnd(FrmMain& main) : QDialog(&main), m_main(main) {
+frmEnd::frmEnd(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_state(state), m_main(main) {
     setObjectName(QStringLiteral("frmEnd"));
     setWindowTitle(QStringLiteral("Zkt Win32 の終了"));
     // Fixed tool window: a close button only, not in the task bar.
@@ -70,11 +71,10 @@ frmEnd::frmEnd(FrmMain& main) : QDialog(&main), m_main(main) {
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
 
     // Over the middle of the main window, outer sizes against outer sizes.
-    const QRect m = main.frameGeometry();
+    const QRect m = main.Window()->frameGeometry();
     move(m.left() + (m.width() - PxX(kWidth)) / 2, m.top() + (m.height() - PxY(kHeight)) / 2);
 
-    const AppState& s = main.State();
-    if (s.FoodChanged) {
+    if (m_state.FoodChanged) {
         lblEnd->setText(QStringLiteral("次の方法で終了してもよろしいですか？"));
         optEnd[1]->setChecked(true);
     } else {
@@ -90,8 +90,8 @@ void frmEnd::Ok() {
     // The design is never saved here. A library that cannot be saved keeps the dialog open,
     // so that the user can end without it or go back to work.
     if (optEnd[1]->isChecked() && !m_main.SaveFoodFile()) return;
-    m_main.State().FoodChanged = false;
-    m_main.State().SekkeiChanged = false;
+    m_state.FoodChanged = false;
+    m_state.SekkeiChanged = false;
     accept();
 }
 

@@ -11,7 +11,8 @@ class QRadioButton;
 
 namespace zkt {
 
-class FrmMain;
+class MainRoutines;
+struct AppState;
 
 // The exit dialog: asks whether to save the changed feed library before ending, or warns
 // of a design that has not been saved. It closes with both change flags clear when the
@@ -20,19 +21,19 @@ class frmEnd final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmEnd)
 public:
-    explicit frmEnd(FrmMain& main);
+    frmEnd(AppState& state, MainRoutines& main);
 
+private:
+    void Ok();
+
+    AppState& m_state;
+    MainRoutines& m_main;
     QLabel* imgCow = nullptr;
     QLabel* lblEnd = nullptr;
     QLabel* lblHidden = nullptr;
     std::array<QRadioButton*, 2> optEnd{}; // 1: save the feed file, then end; 0: end without
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-private:
-    void Ok();
-
-    FrmMain& m_main;
 };
 
 } // namespace zkt

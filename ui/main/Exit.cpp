@@ -46,7 +46,7 @@ void FrmMain::ExitRequest() {
         EndProgram();
         return;
     }
-    frmEnd dialog(*this);
+    frmEnd dialog(m_state, *this);
     dialog.exec();
     if (!m_state.FoodChanged && !m_state.SekkeiChanged) EndProgram();
 }
@@ -55,8 +55,12 @@ void FrmMain::EndProgram() {
     // Each view stores its own position as it closes.
     for (const QPointer<QWidget>& view : m_views)
         if (view) view->close();
-    m_state.Settings.Ml = static_cast<float>(TwX(frameGeometry().x()));
-    m_state.Settings.Mt = static_cast<float>(TwY(frameGeometry().y()));
+    // A window that was not moved keeps the twips it was placed from: the round trip
+    // through whole pixels would move it by a few twips at every run (1000 to 1005).
+    if (!m_keepStoredPosition || frameGeometry().topLeft() != m_placedAt) {
+        m_state.Settings.Ml = static_cast<float>(TwX(frameGeometry().x()));
+        m_state.Settings.Mt = static_cast<float>(TwY(frameGeometry().y()));
+    }
     if (m_writeSettings && WriteSettings(StdStr(m_programDir), m_state.Settings) != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(StdStr(m_programDir))), kMbExclamation);
     m_ended = true;

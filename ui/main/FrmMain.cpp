@@ -3,10 +3,10 @@
 
 #include "calc/CalcRation.h"
 #include "files/FoodFile.h"
-#include "state/Numbers.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Help.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/LineControl.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
@@ -16,9 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -32,17 +32,19 @@ constexpr double kLineLength = 8895;
 // The cow-state line: a label or unit, or an input, at a left edge in twips.
 constexpr double kLineTop = 120, kBoxHeight = 300, kLabelTop = 165, kLabelHeight = 240;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double left, double width) {
-    auto* l = new QLabel(text, parent);
+Label* MakeLabel(QWidget* parent, const QString& name, const QString& text, double left, double width) {
+    auto* l = new Label(text, parent);
     l->setObjectName(name);
     PlaceTwips(l, left, kLabelTop, width, kLabelHeight);
     return l;
 }
 
-TextBox* MakeBox(QWidget* parent, const char* name, int maxLength, double left, double width) {
+TextBox* MakeBox(QWidget* parent, const char* name, int maxLength, TextBox::CharFilter filter, double left,
+                 double width) {
     auto* t = new TextBox(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->SetMaxLength(maxLength);
+    t->SetCharFilter(std::move(filter));
     t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont f = t->font();
     f.setBold(true);
@@ -51,10 +53,11 @@ TextBox* MakeBox(QWidget* parent, const char* name, int maxLength, double left, 
     return t;
 }
 
-Grid* MakeGrid(QWidget* parent, const QString& name, int rows, int cols, int fixedRows, int fixedCols,
-               double points, double left, double top) {
+Grid* MakeGrid(QWidget* parent, const QString& name, const QString& spoken, int rows, int cols, int fixedRows,
+               int fixedCols, double points, double left, double top) {
     auto* g = new Grid(rows, cols, fixedRows, fixedCols, parent);
     g->setObjectName(name);
+    g->setAccessibleName(spoken);
     g->setFont(ToolkitFont(kGothic, points));
     g->SetHighlight(false);
     g->move(PxX(left), PxY(top));
@@ -109,31 +112,46 @@ FrmMain::~FrmMain() = default;
 
 void FrmMain::CreateCowLine(QWidget* c) {
     LblStates[0] = MakeLabel(c, QStringLiteral("LblStates(0)"), QStringLiteral("体重"), 120, 420);
-    TxtBW = MakeBox(c, "TxtBW", 3, 540, 600);
+    TxtBW = MakeBox(c, "TxtBW", 3, TextBox::Digit, 540, 600);
     Lbl[0] = MakeLabel(c, QStringLiteral("Lbl(0)"), QStringLiteral("kg"), 1170, 300);
-    TxtSanreki = MakeBox(c, "TxtSanreki", 2, 1560, 420);
+    TxtSanreki = MakeBox(c, "TxtSanreki", 2, TextBox::Digit, 1560, 420);
     LblStates[1] = MakeLabel(c, QStringLiteral("LblStates(1)"), QStringLiteral("産"), 2010, 300);
     LblStates[2] = MakeLabel(c, QStringLiteral("LblStates(2)"), QStringLiteral("乳量"), 2460, 420);
-    TxtMilk = MakeBox(c, "TxtMilk", 4, 2880, 600);
+    TxtMilk = MakeBox(c, "TxtMilk", 4, TextBox::DigitOrPoint, 2880, 600);
     Lbl[1] = MakeLabel(c, QStringLiteral("Lbl(1)"), QStringLiteral("kg"), 3510, 300);
     ChkNin = new QCheckBox(c);
     ChkNin->setObjectName(QStringLiteral("ChkNin"));
     PlaceTwips(ChkNin, 3960, kLineTop, 270, kBoxHeight);
     LblStates[3] = MakeLabel(c, QStringLiteral("LblStates(3)"), QStringLiteral("妊娠末期"), 4230, 900);
     LblStates[4] = MakeLabel(c, QStringLiteral("LblStates(4)"), QStringLiteral("DG"), 5310, 300);
-    TxtDG = MakeBox(c, "TxtDG", 4, 5640, 600);
+    TxtDG = MakeBox(c, "TxtDG", 4, TextBox::DigitOrPoint, 5640, 600);
     Lbl[2] = MakeLabel(c, QStringLiteral("Lbl(2)"), QStringLiteral("kg/day"), 6270, 720);
+
+    // What a screen reader says for each input: its label, and the unit after it.
+    const struct {
+        QWidget* input;
+        Label* label;
+        const char* unit;
+    } spoken[] = {{TxtBW, LblStates[0], "kg"}, {TxtSanreki, LblStates[1], ""}, {TxtMilk, LblStates[2], "kg"},
+                  {ChkNin, LblStates[3], ""}, {TxtDG, LblStates[4], "kg/day"}};
+    for (const auto& s : spoken) {
+        s.label->setBuddy(s.input);
+        s.input->setAccessibleName(s.label->text());
+        s.input->setAccessibleDescription(QString::fromUtf8(s.unit));
+    }
+    ConnectCowLine();
 }
 
 void FrmMain::CreateGrids(QWidget* c) {
-    GrdResult = MakeGrid(c, QStringLiteral("GrdResult"), 9, 5, 1, 1, 9.75, 120, 540);
-    GrdResult2 = MakeGrid(c, QStringLiteral("GrdResult2"), 7, 2, 0, 1, 9.75, 6000, 540);
-    grdKyuyo[1] = MakeGrid(c, QStringLiteral("grdKyuyo(1)"), 10, 3, 0, 0, 9, 120, 2880);
-    grdKyuyo[2] = MakeGrid(c, QStringLiteral("grdKyuyo(2)"), 10, 3, 0, 0, 9, 4440, 2880);
+    GrdResult = MakeGrid(c, QStringLiteral("GrdResult"), QStringLiteral("要求量と充足率"), 9, 5, 1, 1, 9.75, 120, 540);
+    GrdResult2 = MakeGrid(c, QStringLiteral("GrdResult2"), QStringLiteral("飼料全体の比率と価格"), 7, 2, 0, 1, 9.75, 6000, 540);
+    grdKyuyo[1] = MakeGrid(c, QStringLiteral("grdKyuyo(1)"), QStringLiteral("基礎飼料"), 10, 3, 0, 0, 9, 120, 2880);
+    grdKyuyo[2] = MakeGrid(c, QStringLiteral("grdKyuyo(2)"), QStringLiteral("生産飼料"), 10, 3, 0, 0, 9, 4440, 2880);
     LayOutGrids();
 
     txtKyuyo = new TextBox(c);
     txtKyuyo->setObjectName(QStringLiteral("txtKyuyo"));
+    txtKyuyo->setAccessibleName(QStringLiteral("給与量"));
     txtKyuyo->setFrame(false);
     txtKyuyo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtKyuyo->SetMaxLength(6);
@@ -178,6 +196,7 @@ void FrmMain::CreateMenus() {
     MnuNR = AddItem(mnuView, "MnuNR", QStringLiteral("N &R"), QKeySequence(Qt::CTRL | Qt::Key_R));
     for (QAction* a : {MnuHojo, MnuGraph, MnuClip, MnuNR}) a->setCheckable(true);
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
+    connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();
@@ -221,7 +240,7 @@ void FrmMain::Load() {
     SelectRequested = false;
     m_helpFile = HelpFilePath(m_programDir);
 
-    move(PxX(m_state.Settings.Ml), PxY(m_state.Settings.Mt));
+    PlaceAtStoredPosition();
     show();
 
     m_state.CurUserName = m_state.Settings.UserName;
@@ -238,6 +257,25 @@ void FrmMain::Load() {
     LayOutGrids();
     m_state.RatioList[0] = 0;
     ShowResult();
+    TxtBW->setFocus();
+}
+
+// A position from a damaged or foreign settings file may lie off every screen: the window
+// then comes up where it can be seen, and that place is stored at exit.
+void FrmMain::PlaceAtStoredPosition() {
+    const QPoint stored(PxX(m_state.Settings.Ml), PxY(m_state.Settings.Mt));
+    const QRect caption(stored, QSize(std::min(width(), 120), 30));
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens()) visible |= screen->availableGeometry().intersects(caption);
+    if (visible) {
+        move(stored);
+        m_placedAt = stored;
+        m_keepStoredPosition = true;
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    move(area.topLeft() + QPoint(PxX(1000), PxY(1000)));
+    m_keepStoredPosition = false;
 }
 
 // A feed file that is missing or cannot be read leaves the library empty; the user is told
@@ -258,13 +296,11 @@ void FrmMain::LoadFoodFile() {
 
 void FrmMain::ShowCowStates() {
     const CowStates& cow = m_state.Cow;
-    TxtBW->SetText(QStr(PlainDouble(cow.BW)));
-    TxtSanreki->SetText(QStr(PlainDouble(cow.San)));
-    TxtMilk->SetText(QStr(PlainDouble(cow.Milk)));
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk}) CowBox(f)->SetText(QStr(CowFieldText(cow, f)));
     ChkNin->setChecked(cow.Nin == 1);
     // A mature cow's gain is not used, so its field shows 0 and cannot be edited.
-    const bool growing = cow.San <= 1;
-    TxtDG->SetText(growing ? QStr(PlainSingle(cow.DG)) : QStringLiteral("0"));
+    const bool growing = TakesDailyGain(cow.San);
+    TxtDG->SetText(growing ? QStr(CowFieldText(cow, CowField::DG)) : QStringLiteral("0"));
     TxtDG->setEnabled(growing);
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "state/AppState.h"
+#include "state/CowInput.h"
+#include "ui/main/MainRoutines.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -14,18 +17,19 @@
 
 class QAction;
 class QCheckBox;
-class QLabel;
 class QMenu;
 
 namespace zkt {
 
 class Grid;
+class Label;
 class LineControl;
 class TextBox;
 
-// The main window: the cow-state line, the four grids and the menus. Its controls keep the
-// names they are known by, so other windows and the tests reach them directly.
-class FrmMain final : public QMainWindow {
+// The main window: the cow-state line, the four grids and the menus. Its controls are its
+// own, each named as it is known (TxtBW, grdKyuyo(1), MnuQuite); other windows ask for
+// what they need through the routines of MainRoutines.
+class FrmMain final : public QMainWindow, public MainRoutines {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmMain)
 public:
@@ -36,9 +40,10 @@ public:
     // the settings, loads the library, computes and shows the empty ration.
     void Load();
 
-    void ShowCowStates();
-    void ShowResult();
-    void ShowKyuyo();
+    QWidget* Window() override { return this; }
+    void ShowCowStates() override;
+    void ShowResult() override;
+    void ShowKyuyo() override;
 
     // The exit request of the close box and the Quit item: saves the library unless the
     // settings say not to, asks when something is unsaved, and ends through EndProgram.
@@ -47,8 +52,7 @@ public:
     void EndProgram();
     bool Ended() const { return m_ended; }
 
-    // Saves the library to the current feed file; a failure is reported and returns false.
-    bool SaveFoodFile();
+    bool SaveFoodFile() override;
 
     // When the settings file could not be read, it is left as it is at exit.
     void SetWriteSettingsAtExit(bool write) { m_writeSettings = write; }
@@ -64,9 +68,49 @@ public:
     const QString& ProgramDirectory() const { return m_programDir; }
     const QString& HelpFile() const { return m_helpFile; }
 
+    // Set by the pop-up item that asks for the feed picker after the menu has closed.
+    bool SelectRequested = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LoadFoodFile();
+    void PlaceAtStoredPosition();
+    void CreateCowLine(QWidget* client);
+    void CreateGrids(QWidget* client);
+    void CreateMenus();
+    void LayOutGrids();
+    void FitClientToControls();
+    void FillHojo();
+
+    // The cow-state line.
+    void ConnectCowLine();
+    TextBox* CowBox(CowField field) const;
+    void CommitOnEnter(CowField field);
+    void CommitOnLeaving(CowField field);
+    bool StoreCowField(CowField field);
+    void CommitNin();
+    void ShowRange(int label);
+    void MnuCowStatesClick();
+    void Recalculate();
+
+    AppState& m_state;
+    QString m_programDir;
+    QString m_helpFile;
+    QWidget* m_client = nullptr;
+    Grid* m_grdHojo = nullptr;
+    std::function<void()> m_graphRedraw;
+    std::vector<QPointer<QWidget>> m_views;
+    bool m_writeSettings = true;
+    bool m_ended = false;
+    std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
+    QPoint m_placedAt;            // where the stored position put the window
+    bool m_keepStoredPosition = false;
+
     // Cow-state line.
-    std::array<QLabel*, 5> LblStates{};
-    std::array<QLabel*, 3> Lbl{};
+    std::array<Label*, 5> LblStates{};
+    std::array<Label*, 3> Lbl{};
     TextBox* TxtBW = nullptr;
     TextBox* TxtSanreki = nullptr;
     TextBox* TxtMilk = nullptr;
@@ -118,32 +162,6 @@ public:
     QAction* mnuClear = nullptr;
     QAction* mnuDelete = nullptr;
     QAction* mnuAllClear = nullptr;
-
-    // Set by the pop-up item that asks for the feed picker after the menu has closed.
-    bool SelectRequested = false;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void LoadFoodFile();
-    void CreateCowLine(QWidget* client);
-    void CreateGrids(QWidget* client);
-    void CreateMenus();
-    void LayOutGrids();
-    void FitClientToControls();
-    void FillHojo();
-
-    AppState& m_state;
-    QString m_programDir;
-    QString m_helpFile;
-    QWidget* m_client = nullptr;
-    Grid* m_grdHojo = nullptr;
-    std::function<void()> m_graphRedraw;
-    std::vector<QPointer<QWidget>> m_views;
-    bool m_writeSettings = true;
-    bool m_ended = false;
-    std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
 };
 
 } // namespace zkt

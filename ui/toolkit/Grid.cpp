@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/toolkit/Grid.h"
 
+#include "ui/toolkit/GridAccessible.h"
 #include "ui/toolkit/Twips.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +26,13 @@ constexpr double kDefaultColTwips = 960;
 constexpr double kMinRowTwips = 240;
 constexpr int kTextMargin = 2; // pixels between a cell's edge and its text
 
+// Cell offsets from the sizes: each step is a cell and the grid line after it. When the
+// area inside the border is wider, the last cell takes the rest, its line being the border.
+void Offsets(const std::vector<double>& twips, int (*px)(double), int inside, std::vector<int>& at) {
+    for (size_t i = 0; i < twips.size(); ++i) at[i + 1] = at[i] + px(twips[i]) + 1;
+    if (inside >= 0) at.back() = std::max(at.back(), inside + 1);
+}
+
 } // namespace
 
 Grid::Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
@@ -31,6 +40,7 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
       m_tppX(TwipsPerPixelX()), m_tppY(TwipsPerPixelY()), m_cells(static_cast<size_t>(rows * cols)),
       m_colTwips(cols, kDefaultColTwips), m_rowTwips(rows, 0), m_rowSet(rows, false), m_colX(cols + 1, 0),
       m_rowY(rows + 1, 0), m_colAlign(cols, kAlignLeft), m_fixedAlign(cols, kAlignLeft) {
+    InstallGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     std::fill(m_rowTwips.begin(), m_rowTwips.end(), DefaultRowTwips());
@@ -41,10 +51,10 @@ double Grid::DefaultRowTwips() const {
     return std::max<double>(kMinRowTwips, (fontMetrics().height() + 2) * m_tppY);
 }
 
-// Pixel offsets from the twips sizes; a cell's width includes the grid line on its right.
 void Grid::Relayout() {
-    for (int c = 0; c < m_cols; ++c) m_colX[c + 1] = m_colX[c] + PxX(m_colTwips[c]);
-    for (int r = 0; r < m_rows; ++r) m_rowY[r + 1] = m_rowY[r] + PxY(m_rowTwips[r]);
+    const bool sized = minimumSize() == maximumSize(); // the owner gave the size: fill it
+    Offsets(m_colTwips, PxX, sized ? width() - 2 : -1, m_colX);
+    Offsets(m_rowTwips, PxY, sized ? height() - 2 : -1, m_rowY);
     update();
 }
 
@@ -56,17 +66,23 @@ void Grid::changeEvent(QEvent* e) {
     Relayout();
 }
 
+void Grid::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Relayout();
+}
+
 QString Grid::TextMatrix(int row, int col) const {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) return {};
-    return m_cells[row * m_cols + col].text;
+    return m_cells[row * m_cols + col];
 }
 
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) return;
-    QString& cell = m_cells[row * m_cols + col].text;
+    QString& cell = m_cells[row * m_cols + col];
     if (cell == text) return;
     cell = text;
     UpdateCell(row, col);
+    AnnounceText(row, col);
 }
 
 void Grid::UpdateCell(int row, int col) { update(CellRect(row, col)); }
@@ -79,7 +95,22 @@ void Grid::SetCell(int row, int col) {
     m_row = row;
     m_col = col;
     UpdateCell(m_row, m_col);
+    AnnounceFocus();
     emit CurrentCellChanged(m_row, m_col);
+}
+
+void Grid::AnnounceFocus() const {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleEvent ev(const_cast<Grid*>(this), QAccessible::Focus);
+    ev.setChild(m_row * m_cols + m_col);
+    QAccessible::updateAccessibility(&ev);
+}
+
+void Grid::AnnounceText(int row, int col) const {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent ev(const_cast<Grid*>(this), QAccessible::NameChanged);
+    ev.setChild(row * m_cols + col);
+    QAccessible::updateAccessibility(&ev);
 }
 
 void Grid::SetColWidth(int col, double twips) {
@@ -94,20 +125,23 @@ void Grid::SetRowHeight(int row, double twips) {
 }
 
 QRect Grid::CellRect(int row, int col) const {
-    return QRect(1 + m_colX[col], 1 + m_rowY[row], m_colX[col + 1] - m_colX[col], m_rowY[row + 1] - m_rowY[row]);
+    return QRect(1 + m_colX[col], 1 + m_rowY[row], m_colX[col + 1] - m_colX[col] - 1, m_rowY[row + 1] - m_rowY[row] - 1);
 }
 
 bool Grid::CellAt(const QPoint& p, int& row, int& col) const {
     const int x = p.x() - 1, y = p.y() - 1;
     const auto c = std::upper_bound(m_colX.begin(), m_colX.end(), x) - m_colX.begin() - 1;
     const auto r = std::upper_bound(m_rowY.begin(), m_rowY.end(), y) - m_rowY.begin() - 1;
-    if (x < 0 || y < 0 || c >= m_cols || r >= m_rows) return false;
+    if (x < 0 || y < 0 || x >= width() - 2 || y >= height() - 2 || c >= m_cols || r >= m_rows) return false;
     row = static_cast<int>(r);
     col = static_cast<int>(c);
     return true;
 }
 
-void Grid::SetSizeTwips(double width, double height) { setFixedSize(PxX(width), PxY(height)); }
+void Grid::SetSizeTwips(double width, double height) {
+    setFixedSize(PxX(width), PxY(height));
+    Relayout(); // a hidden widget hears of its new size only when it is shown
+}
 
 void Grid::SetHighlight(bool on) {
     m_highlight = on;
@@ -117,28 +151,29 @@ void Grid::SetHighlight(bool on) {
 void Grid::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QPalette& pal = palette();
-    p.fillRect(rect(), pal.color(QPalette::Window)); // beyond the last cells
+    p.fillRect(rect(), pal.color(QPalette::Window)); // beyond the last cells of a clipped grid
     p.setClipRect(Inside());
     const QPen line(pal.color(QPalette::Mid));
     const QPen fixedLine(pal.color(QPalette::Dark));
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_cols; ++c) {
             const QRect cell = CellRect(r, c);
-            if (!e->rect().intersects(cell)) continue;
+            const QRect withLines = cell.adjusted(0, 0, 1, 1);
+            if (!e->rect().intersects(withLines)) continue;
             const bool fixed = IsFixed(r, c);
             const bool lit = m_highlight && !fixed && r == m_row && c == m_col;
             p.fillRect(cell, pal.color(fixed ? QPalette::Button : (lit ? QPalette::Highlight : QPalette::Base)));
             p.setPen(fixed ? fixedLine : line);
-            p.drawLine(cell.topRight(), cell.bottomRight());
-            p.drawLine(cell.bottomLeft(), cell.bottomRight());
-            const QString& text = m_cells[r * m_cols + c].text;
+            p.drawLine(withLines.topRight(), withLines.bottomRight());
+            p.drawLine(withLines.bottomLeft(), withLines.bottomRight());
+            const QString& text = m_cells[r * m_cols + c];
             if (!text.isEmpty()) {
                 // A text longer than its cell is cut at the cell's edge, never shortened.
-                const QRect inner = cell.adjusted(kTextMargin, 0, -1 - kTextMargin, -1);
                 p.save();
-                p.setClipRect(cell.adjusted(0, 0, -1, -1), Qt::IntersectClip);
+                p.setClipRect(cell, Qt::IntersectClip);
                 p.setPen(pal.color(lit ? QPalette::HighlightedText : (fixed ? QPalette::ButtonText : QPalette::Text)));
-                p.drawText(inner, QtAlignment(fixed ? m_fixedAlign[c] : m_colAlign[c]) | Qt::TextSingleLine, text);
+                p.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                           QtAlignment(fixed ? m_fixedAlign[c] : m_colAlign[c]) | Qt::TextSingleLine, text);
                 p.restore();
             }
             if (hasFocus() && r == m_row && c == m_col) {
@@ -150,6 +185,17 @@ void Grid::paintEvent(QPaintEvent* e) {
     p.setClipping(false);
     p.setPen(pal.color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void Grid::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    UpdateCell(m_row, m_col);
+    AnnounceFocus();
+}
+
+void Grid::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    UpdateCell(m_row, m_col);
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) {

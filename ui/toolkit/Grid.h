@@ -13,8 +13,10 @@ enum GridAlignment : int { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
 
 // A cell grid: rows and columns counted from 0, the first rows and columns optionally fixed
 // (header cells in the button colour that cannot be selected), one current cell, sizes in
-// twips, a one-pixel border. Read-only cells; no scroll bars. It paints its cells itself:
-// an item view costs more to build than the whole of the rest of the main window.
+// twips. Cells are separated by one-pixel grid lines and the whole is framed by a one-pixel
+// border; a column's width is that of the cell alone. Read-only cells; no scroll bars. It
+// paints its cells itself: an item view costs more to build than the whole of the rest of
+// the main window. Screen readers see it as a table of cells (GridAccessible).
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -53,13 +55,15 @@ public:
     // Offsets of a column and a row inside the grid's border, in twips.
     double ColPos(int col) const { return m_colX[col] * m_tppX; }
     double RowPos(int row) const { return m_rowY[row] * m_tppY; }
-    // A cell in pixels, relative to the grid, and the area inside the border.
+    // A cell in pixels, relative to the grid, without its grid lines; and the area inside
+    // the border.
     QRect CellRect(int row, int col) const;
     QRect Inside() const { return rect().adjusted(1, 1, -1, -1); }
-    // The cell under a point, or false.
+    // The cell under a point (a cell's grid lines count as the cell's), or false.
     bool CellAt(const QPoint& p, int& row, int& col) const;
 
-    // The outer size of the grid, border included.
+    // The outer size of the grid, border included. When it leaves room beyond the last
+    // column or row, that column or row takes it, so no empty strip shows.
     void SetSizeTwips(double width, double height);
 
     // Whether the current cell is shown highlighted.
@@ -75,24 +79,28 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    struct Cell {
-        QString text;
-    };
     void Relayout();
     double DefaultRowTwips() const;
     void UpdateCell(int row, int col);
+    // Tells screen readers about the current cell or a changed text.
+    void AnnounceFocus() const;
+    void AnnounceText(int row, int col) const;
 
     int m_rows, m_cols, m_fixedRows, m_fixedCols;
     int m_tppX, m_tppY;
-    std::vector<Cell> m_cells;
+    std::vector<QString> m_cells;
     std::vector<double> m_colTwips, m_rowTwips;
     std::vector<bool> m_rowSet; // rows whose height was given, not taken from the font
-    std::vector<int> m_colX, m_rowY; // pixel offsets inside the border; one more than cells
+    std::vector<int> m_colX, m_rowY; // pixel offsets of each cell inside the border; one more
+                                     // than cells, each step a cell and its grid line
     std::vector<int> m_colAlign, m_fixedAlign;
     int m_row = 0, m_col = 0;
     bool m_highlight = true;

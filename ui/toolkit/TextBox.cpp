@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "ui/toolkit/TextBox.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace zkt {
 namespace {
 
-// Refuses an edit that leaves the text longer than the limit and longer than before.
-// QLineEdit checks the text after the edit; the text before it is the box's own record.
-class LengthLimit final : public QValidator {
+// Refuses an edit that leaves the text longer than the limit and longer than before, or
+// that brings in a character the filter refuses (typed, pasted or from an input method
+// alike). QLineEdit checks the text after the edit; the text before it is the box's own
+// record.
+class EditRule final : public QValidator {
 public:
-    explicit LengthLimit(TextBox* box) : QValidator(box), m_box(box) {}
-    State validate(QString& input, int&) const override { return m_box->WithinLimit(input) ? Acceptable : Invalid; }
+    explicit EditRule(TextBox* box) : QValidator(box), m_box(box) {}
+    State validate(QString& input, int&) const override { return m_box->Allows(input) ? Acceptable : Invalid; }
 
 private:
     TextBox* m_box;
@@ -20,7 +26,7 @@ private:
 } // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new LengthLimit(this));
+    setValidator(new EditRule(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_current = t; });
 }
 
@@ -31,6 +37,53 @@ void TextBox::SetText(const QString& text) {
 
 bool TextBox::WithinLimit(const QString& text) const {
     return m_maxLength <= 0 || text.size() <= m_maxLength || text.size() <= m_current.size();
+}
+
+qsizetype TextBox::Refused(const QString& text) const {
+    if (!m_filter) return 0;
+    return std::count_if(text.begin(), text.end(), [this](QChar c) { return !m_filter(c); });
+}
+
+bool TextBox::Allows(const QString& text) const {
+    return WithinLimit(text) && Refused(text) <= Refused(m_current);
+}
+
+bool TextBox::MenuShortcut(const QKeyEvent* e) const {
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const QKeySequence key(e->keyCombination());
+    const auto actions = window()->findChildren<QAction*>();
+    for (const QAction* a : actions)
+        if (a->isEnabled() && a->shortcuts().contains(key)) return true;
+    return false;
+}
+
+bool TextBox::event(QEvent* e) {
+    // Left unaccepted, the key goes on to the shortcut.
+    if (e->type() == QEvent::ShortcutOverride && MenuShortcut(static_cast<QKeyEvent*>(e))) {
+        e->ignore();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+namespace {
+
+// A menu opening or another window coming to the front leaves the box the focus of its
+// window: the user has not left the field.
+bool LeavesTheField(const QFocusEvent* e) {
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (LeavesTheField(e)) emit GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (LeavesTheField(e)) emit LostFocus();
 }
 
 } // namespace zkt

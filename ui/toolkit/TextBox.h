@@ -3,11 +3,17 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace zkt {
 
 // A text box whose longest text limits only what the user types: a longer text set by the
 // program is shown whole, and the user can still shorten it. (QLineEdit's own maximum
 // would cut a stored value such as 480.5 down to "480".)
+//
+// A key that a menu of its window uses as a shortcut (Ctrl+X, Ctrl+E, ...) goes to the
+// menu, not to the box's own editing. A character filter, when set, discards the typed
+// characters it refuses, as a numeric box needs.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -18,12 +24,38 @@ public:
 
     void SetMaxLength(int n) { m_maxLength = n; }
     int MaxLength() const { return m_maxLength; }
-    // Whether an edit that leads to `text` stays within the limit.
+    // Whether an edit that leads to `text` stays within the limit, and whether it is let
+    // through at all (the limit and the filter).
     bool WithinLimit(const QString& text) const;
+    bool Allows(const QString& text) const;
+
+    // Characters for which `accept` is false never reach the text, typed or pasted.
+    // Backspace and the editing keys are not characters and always work.
+    using CharFilter = std::function<bool(QChar)>;
+    void SetCharFilter(CharFilter accept) { m_filter = std::move(accept); }
+
+    // Digits only, or digits and ".".
+    static bool Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    static bool DigitOrPoint(QChar c) { return Digit(c) || c == QLatin1Char('.'); }
+
+signals:
+    // The focus coming into the field and leaving it for another control; not a menu
+    // opening or another window coming to the front.
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    bool MenuShortcut(const QKeyEvent* e) const;
+    qsizetype Refused(const QString& text) const;
+
     int m_maxLength = 0; // 0: no limit
     QString m_current;   // the text before the edit being checked
+    CharFilter m_filter;
 };
 
 } // namespace zkt

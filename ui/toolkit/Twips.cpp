@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace zkt {
@@ -24,10 +26,29 @@ constexpr int kToolCaptionPx = 16; // caption bar of a tool window
 int TwipsPerPixelX() { return Screen() ? TwipsPerPixel(Screen()->logicalDotsPerInchX()) : 15; }
 int TwipsPerPixelY() { return Screen() ? TwipsPerPixel(Screen()->logicalDotsPerInchY()) : 15; }
 
-int PxX(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
-int PxY(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
-int TwX(int pixels) { return pixels * TwipsPerPixelX(); }
-int TwY(int pixels) { return pixels * TwipsPerPixelY(); }
+namespace {
+
+// Qt's widget co-ordinates end at 2^24 - 1; a stored position from a damaged file may be
+// any number, and must neither wrap nor overflow.
+constexpr double kMaxPx = 16777215;
+
+int ToPixels(double twips, int tpp) {
+    const double px = twips / tpp;
+    if (!(px == px)) return 0; // NaN
+    return static_cast<int>(std::lround(std::clamp(px, -kMaxPx, kMaxPx)));
+}
+
+int ToTwips(int pixels, int tpp) {
+    const long long t = static_cast<long long>(pixels) * tpp;
+    return static_cast<int>(std::clamp<long long>(t, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+int PxX(double twips) { return ToPixels(twips, TwipsPerPixelX()); }
+int PxY(double twips) { return ToPixels(twips, TwipsPerPixelY()); }
+int TwX(int pixels) { return ToTwips(pixels, TwipsPerPixelX()); }
+int TwY(int pixels) { return ToTwips(pixels, TwipsPerPixelY()); }
 
 QRect TwipsRect(double left, double top, double width, double height) {
     return QRect(PxX(left), PxY(top), PxX(width), PxY(height));

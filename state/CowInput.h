@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "state/AppState.h"
+
+#include <string>
+#include <string_view>
+
+namespace zkt {
+
+// The four typed fields of the cow state, with the rules the main window and the cow
+// dialog share.
+enum class CowField { BW, San, Milk, DG };
+
+// Whether the text may be stored in the field: weight 150 to 700; parity above 0 and below
+// 25, milk above 0 and at most 15, gain above 0 and at most 3, each of these three also
+// exactly "0" (not "00", "0.0" or an empty text).
+bool CowFieldInRange(CowField field, std::string_view text);
+
+// Stores the numeric value of an in-range text (the gain in single precision).
+void StoreCowField(CowStates& cow, CowField field, std::string_view text);
+
+// The field's stored value in plain decimal form (the gain at single precision).
+std::string CowFieldText(const CowStates& cow, CowField field);
+
+// A parity above 1 takes no daily gain: the gain field then shows 0 and is disabled.
+inline bool TakesDailyGain(double san) { return san <= 1; }
+
+} // namespace zkt

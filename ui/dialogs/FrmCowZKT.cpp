@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs/FrmCowZKT.h"
+
+#include "ui/dialogs/FrmSyureiJ.h"
+#include "ui/toolkit/Fonts.h"
+#include "state/Numbers.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/Twips.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace zkt {
+namespace {
+
+constexpr double kWidth = 4350, kHeight = 2700;
+constexpr double kRowTop = 240, kRowStep = 420, kRowHeight = 300;
+constexpr int kMilkLabel = 3;
+
+QFont LabelFont(bool focused) { return ToolkitFont(kGothic, focused ? 9 : 10, focused); }
+
+} // namespace
+
+FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), m_state(state) {
+    setObjectName(QStringLiteral("FrmCowZKT"));
+    setWindowTitle(QStringLiteral("うし"));
+    // A fixed dialog without minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed));
+
+    const char* captions[] = {"体  重", "産  歴", "妊娠末期", "乳  量", "増体量"};
+    for (int i = 0; i < 5; ++i) {
+        Lbl[i] = new Label(QString::fromUtf8(captions[i]), this);
+        Lbl[i]->setObjectName(QStringLiteral("Lbl(%1)").arg(i));
+        Lbl[i]->setFont(LabelFont(false));
+        PlaceTwips(Lbl[i], 240, kRowTop + i * kRowStep + 30, 960, 240);
+    }
+    QFont underlined = Lbl[kMilkLabel]->font();
+    underlined.setUnderline(true);
+    Lbl[kMilkLabel]->setFont(underlined);
+    Lbl[kMilkLabel]->setAccessibleDescription(QStringLiteral("ダブルクリックで子牛週齢から推定します"));
+
+    const struct {
+        TextBox** box;
+        const char* name;
+        int row, maxLength;
+        TextBox::CharFilter filter;
+        const char* unit;
+    } boxes[] = {{&TxtBw, "TxtBw", 0, 3, TextBox::Digit, "kg"},
+                 {&TxtSan, "TxtSan", 1, 2, TextBox::Digit, "産"},
+                 {&TxtMilk, "TxtMilk", 3, 4, TextBox::DigitOrPoint, "kg"},
+                 {&TxtDg, "TxtDg", 4, 4, TextBox::DigitOrPoint, "kg/day"}};
+    int u = 0;
+    for (const auto& b : boxes) {
+        auto* t = new TextBox(this);
+        t->setObjectName(QString::fromLatin1(b.name));
+        t->SetMaxLength(b.maxLength);
+        t->SetCharFilter(b.filter);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PlaceTwips(t, 1260, kRowTop + b.row * kRowStep, 660, kRowHeight);
+        *b.box = t;
+        auto* unit = new QLabel(QString::fromUtf8(b.unit), this);
+        unit->setObjectName(QStringLiteral("LblUnit(%1)").arg(u));
+        PlaceTwips(unit, 1980, kRowTop + b.row * kRowStep + 30, 720, 240);
+        m_units[u++] = unit;
+    }
+    ChkNin = new QCheckBox(this);
+    ChkNin->setObjectName(QStringLiteral("ChkNin"));
+    PlaceTwips(ChkNin, 1260, kRowTop + 2 * kRowStep, 300, kRowHeight);
+
+    CmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    CmdOk->setObjectName(QStringLiteral("CmdOk"));
+    PlaceTwips(CmdOk, 2940, 240, 1080, 360);
+    CmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    PlaceTwips(CmdCancel, 2940, 720, 1080, 360);
+    connect(CmdOk, &QPushButton::clicked, this, &FrmCowZKT::Ok);
+    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Each input is named by its label for screen readers, and the label lights up while
+    // its input has the focus.
+    QWidget* inputs[] = {TxtBw, TxtSan, ChkNin, TxtMilk, TxtDg};
+    for (int i = 0; i < 5; ++i) {
+        Lbl[i]->setBuddy(inputs[i]);
+        inputs[i]->setAccessibleName(Lbl[i]->text().remove(QLatin1Char(' ')));
+    }
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
+        TextBox* box = Box(f);
+        const int label = f == CowField::BW ? 0 : f == CowField::San ? 1 : f == CowField::Milk ? 3 : 4;
+        connect(box, &TextBox::GotFocus, this, [this, box, label] {
+            box->selectAll();
+            SetLabelFocus(label, true);
+        });
+        connect(box, &TextBox::LostFocus, this, [this, f, label] {
+            SetLabelFocus(label, false);
+            FieldCheck(f);
+        });
+    }
+    connect(Lbl[kMilkLabel], &Label::DoubleClicked, this, &FrmCowZKT::OpenSyurei);
+
+    // Key preview: the dialog sees the keys of its controls first.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    move(mainWindow->frameGeometry().topLeft() + QPoint(PxX(1500), PxY(550)));
+    const CowStates& cow = m_state.Cow;
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) Box(f)->SetText(QStr(CowFieldText(cow, f)));
+    ChkNin->setChecked(cow.Nin == 1);
+    if (!TakesDailyGain(cow.San)) {
+        TxtDg->SetText(QStringLiteral("0"));
+        TxtDg->setEnabled(false);
+    }
+    TxtBw->setFocus();
+}
+
+TextBox* FrmCowZKT::Box(CowField field) const {
+    switch (field) {
+    case CowField::BW: return TxtBw;
+    case CowField::San: return TxtSan;
+    case CowField::Milk: return TxtMilk;
+    case CowField::DG: return TxtDg;
+    }
+    return nullptr;
+}
+
+void FrmCowZKT::SetLabelFocus(int label, bool focused) {
+    QFont f = LabelFont(focused);
+    f.setUnderline(label == kMilkLabel);
+    Lbl[label]->setFont(f);
+}
+
+// Only the dialog's text changes: an entry in range is shown in plain form, one out of
+// range returns to the value in the state.
+void FrmCowZKT::FieldCheck(CowField field) {
+    TextBox* box = Box(field);
+    const std::string text = StdStr(box->text());
+    if (!CowFieldInRange(field, text)) {
+        box->SetText(QStr(CowFieldText(m_state.Cow, field)));
+        return;
+    }
+    CowStates shown{};
+    zkt::StoreCowField(shown, field, text);
+    box->SetText(QStr(CowFieldText(shown, field)));
+    if (field == CowField::San) {
+        const bool growing = TakesDailyGain(shown.San);
+        if (!growing) TxtDg->SetText(QStringLiteral("0"));
+        TxtDg->setEnabled(growing);
+    }
+}
+
+// Enter moves on in a ring: weight, parity, pregnancy, milk, gain (when it applies), weight.
+void FrmCowZKT::EnterIn(QWidget* field) {
+    QWidget* next = nullptr;
+    if (field == ChkNin) {
+        next = TxtMilk;
+    } else if (field == TxtBw) {
+        FieldCheck(CowField::BW);
+        next = TxtSan;
+    } else if (field == TxtSan) {
+        FieldCheck(CowField::San);
+        next = ChkNin;
+    } else if (field == TxtMilk) {
+        FieldCheck(CowField::Milk);
+        next = TxtDg->isEnabled() ? static_cast<QWidget*>(TxtDg) : TxtBw;
+    } else if (field == TxtDg) {
+        FieldCheck(CowField::DG);
+        next = TxtBw;
+    }
+    if (next) next->setFocus(Qt::TabFocusReason);
+}
+
+bool FrmCowZKT::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ChkNin && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            SetLabelFocus(2, e->type() == QEvent::FocusIn);
+    }
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != CmdOk && watched != CmdCancel) {
+            EnterIn(static_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void FrmCowZKT::OpenSyurei() {
+    FrmSyureiJ syurei(this);
+    if (syurei.exec() == QDialog::Accepted) TxtMilk->SetText(QStr(PlainSingle(syurei.SyureiMilk())));
+}
+
+void FrmCowZKT::Ok() {
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
+        const std::string text = StdStr(Box(f)->text());
+        if (CowFieldInRange(f, text)) zkt::StoreCowField(m_state.Cow, f, text);
+    }
+    m_state.Cow.Nin = ChkNin->isChecked() ? 1 : 0;
+    accept();
+}
+
+} // namespace zkt

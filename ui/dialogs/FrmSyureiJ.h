@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace zkt {
+
+class TextBox;
+
+// The calf-age dialog: estimates the cow's milk yield from the age of her calf in weeks.
+// Accepted only with an age of 0 to 40 weeks; SyureiMilk then holds the estimate.
+class FrmSyureiJ final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmSyureiJ)
+public:
+    // `cowDialog` is the window it is placed from.
+    explicit FrmSyureiJ(QWidget* cowDialog);
+
+    // kg per day to one decimal, in single precision.
+    float SyureiMilk() const { return m_syureiMilk; }
+
+    // 7.64 - 0.17 x weeks, to one decimal (a half to the even neighbour).
+    static float MilkOfWeeks(double weeks);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Ok();
+
+    TextBox* TxtWeeks = nullptr;
+    QLabel* m_weeks = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    float m_syureiMilk = 0;
+};
+
+} // namespace zkt

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The cow-state line of the main window: each field commits on Enter and on leaving it,
+// and every commit is followed by the calculation and the result grids.
+#include "ui/main/FrmMain.h"
+
+#include "calc/CalcRation.h"
+#include "ui/dialogs/FrmCowZKT.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+namespace zkt {
+
+void FrmMain::ConnectCowLine() {
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
+        TextBox* box = CowBox(f);
+        connect(box, &QLineEdit::returnPressed, this, [this, f] { CommitOnEnter(f); });
+        connect(box, &TextBox::LostFocus, this, [this, f] { CommitOnLeaving(f); });
+    }
+    connect(ChkNin, &QCheckBox::clicked, this, &FrmMain::CommitNin);
+    for (int i = 0; i < 5; ++i) connect(LblStates[i], &Label::DoubleClicked, this, [this, i] { ShowRange(i); });
+}
+
+TextBox* FrmMain::CowBox(CowField field) const {
+    switch (field) {
+    case CowField::BW: return TxtBW;
+    case CowField::San: return TxtSanreki;
+    case CowField::Milk: return TxtMilk;
+    case CowField::DG: return TxtDG;
+    }
+    return nullptr;
+}
+
+void FrmMain::Recalculate() {
+    CalcRation(m_state);
+    ShowResult();
+}
+
+// Stores the field's text when it is in range; a parity in range also decides whether the
+// daily gain applies. False when the text was out of range and nothing changed.
+bool FrmMain::StoreCowField(CowField field) {
+    const std::string text = StdStr(CowBox(field)->text());
+    if (!CowFieldInRange(field, text)) return false;
+    zkt::StoreCowField(m_state.Cow, field, text);
+    if (field == CowField::San) {
+        if (TakesDailyGain(m_state.Cow.San)) {
+            TxtDG->setEnabled(true);
+        } else {
+            TxtDG->SetText(QStringLiteral("0"));
+            m_state.Cow.DG = 0;
+            TxtDG->setEnabled(false);
+        }
+    }
+    return true;
+}
+
+// An accepted entry stays as typed (07 stays 07 until the field is left); a refused one
+// returns to the stored value at once. Nothing is said either way.
+void FrmMain::CommitOnEnter(CowField field) {
+    if (!StoreCowField(field)) CowBox(field)->SetText(QStr(CowFieldText(m_state.Cow, field)));
+    Recalculate();
+}
+
+void FrmMain::CommitOnLeaving(CowField field) {
+    StoreCowField(field);
+    CowBox(field)->SetText(QStr(CowFieldText(m_state.Cow, field)));
+    Recalculate();
+}
+
+void FrmMain::CommitNin() {
+    m_state.Cow.Nin = ChkNin->isChecked() ? 1 : 0;
+    Recalculate();
+}
+
+void FrmMain::ShowRange(int label) {
+    static const struct {
+        const char* text;
+        const char* title;
+    } ranges[] = {{"150-700 kg", "体重(kg)"},
+                  {"0-24 産", "産歴"},
+                  {"0-15 kg", "乳量(kg)"},
+                  {"妊娠末期２ヶ月", "妊娠末期"},
+                  {"0-3 kg/day", "増体量(kg/day)"}};
+    MsgBox(QString::fromUtf8(ranges[label].text), kMbInformation, QString::fromUtf8(ranges[label].title));
+}
+
+// The dialog works on its own copies; whether it ends with OK or Cancel, the line and the
+// results are shown afresh.
+void FrmMain::MnuCowStatesClick() {
+    FrmCowZKT dialog(m_state, this);
+    dialog.exec();
+    ShowCowStates();
+    Recalculate();
+}
+
+} // namespace zkt

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QWidget;
+
+namespace zkt {
+
+// What the other windows may ask of the main window. They never reach its controls: each
+// dialog gets the application state and this, and the main window refreshes itself
+// through these routines.
+class MainRoutines {
+public:
+    virtual ~MainRoutines() = default;
+
+    // The main window itself: the parent of the dialogs and the corner they are placed from.
+    virtual QWidget* Window() = 0;
+
+    virtual void ShowCowStates() = 0;
+    virtual void ShowResult() = 0;
+    virtual void ShowKyuyo() = 0;
+
+    // Saves the library to the current feed file; a failure is reported and returns false.
+    virtual bool SaveFoodFile() = 0;
+};
+
+} // namespace zkt
