@@ -4,7 +4,7 @@
 #include "files/SettingsFile.h"
 #include "state/Numbers.h"
 #include "tests/WorkedExample.h"
-#include "tests/support/GuiTest.h"
+#include "tests/support/MainWindowTest.h"
 #include "ui/main/FrmMain.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
@@ -15,13 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <map>
 #include <memory>
 
 using namespace zkt;
@@ -47,24 +52,6 @@ void PutWorkedExample(AppState& s) {
     s.KyuyoTable = w.KyuyoTable;
     s.CostTable = w.CostTable;
 }
-
-class MainWindowTest : public GuiDirTest {
-protected:
-    void Start() {
-        state.Settings = FirstRunSettings(StdStr(Dir()));
-        ASSERT_EQ(ReplaceFile(state.Settings.FoodFile, ""), FileStatus::Ok); // an empty library
-        frm = std::make_unique<FrmMain>(state, Dir());
-        frm->Load();
-    }
-    void Recalculate() {
-        CalcRation(state);
-        frm->ShowResult();
-        frm->ShowKyuyo();
-    }
-
-    AppState state;
-    std::unique_ptr<FrmMain> frm;
-};
 
 } // namespace
 
@@ -335,4 +322,135 @@ TEST_F(MainWindowTest, MenusCaptionsAndShortcuts) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
     }
+}
+
+namespace {
+
+// What an assistive tool reads of a grid: its name, size and every cell's text.
+struct Spoken {
+    QString name;
+    int rows = 0, cols = 0;
+    std::vector<QStringList> cells;
+};
+
+Spoken Speak(QWidget* grid) {
+    Spoken out;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(grid);
+    if (!a || !a->tableInterface()) return out;
+    QAccessibleTableInterface* t = a->tableInterface();
+    out.name = a->text(QAccessible::Name);
+    out.rows = t->rowCount();
+    out.cols = t->columnCount();
+    for (int r = 0; r < out.rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < out.cols; ++c) row << t->cellAt(r, c)->text(QAccessible::Name);
+        out.cells.push_back(row);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, GridsAndInputsSpeakToAssistiveTools) {
+    Start();
+    PutWorkedExample(state);
+    Recalculate();
+    const struct {
+        const char* grid;
+        const char* name;
+    } grids[] = {{"GrdResult", "要求量と充足率"},
+                 {"GrdResult2", "飼料全体の比率と価格"},
+                 {"grdKyuyo(1)", "基礎飼料"},
+                 {"grdKyuyo(2)", "生産飼料"}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.grid);
+        Grid* grid = GridNamed(QString::fromLatin1(g.grid));
+        const Spoken s = Speak(grid);
+        EXPECT_EQ(s.name, QString::fromUtf8(g.name));
+        ASSERT_EQ(s.rows, grid->Rows());
+        ASSERT_EQ(s.cols, grid->Cols());
+        for (int r = 0; r < s.rows; ++r)
+            for (int c = 0; c < s.cols; ++c) EXPECT_EQ(s.cells[r][c], grid->TextMatrix(r, c)) << r << "," << c;
+    }
+    // The worked ration as it is read out: the DM line, and the hay in the basal grid.
+    const Spoken result = Speak(GridNamed(QStringLiteral("GrdResult")));
+    EXPECT_EQ(result.cells[1], L({" D M", "6.56kg", "6.92kg", "105.5%", ""}));
+    EXPECT_EQ(result.cells[0][2], QStringLiteral("  給与量"));
+    EXPECT_EQ(Speak(Kyuyo(1)).cells[0], L({"01", "乾草", "6.0"}));
+
+    // Headers are headers, cells know their place on the screen and their headers.
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(GridNamed(QStringLiteral("GrdResult")))->tableInterface();
+    QAccessibleInterface* dm = t->cellAt(1, 2);
+    EXPECT_EQ(t->cellAt(0, 2)->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(t->cellAt(1, 0)->role(), QAccessible::RowHeader);
+    EXPECT_EQ(dm->role(), QAccessible::Cell);
+    EXPECT_EQ(dm->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("  給与量"));
+    EXPECT_EQ(dm->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral(" D M"));
+    Grid* g = GridNamed(QStringLiteral("GrdResult"));
+    EXPECT_EQ(dm->rect(), QRect(g->mapToGlobal(g->CellRect(1, 2).topLeft()), g->CellRect(1, 2).size()));
+    EXPECT_EQ(t->cellAt(1, 2), dm) << "the same cell is the same interface";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(g)->childAt(dm->rect().center().x(), dm->rect().center().y()), dm);
+
+    // Focus follows the current cell.
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    Grid* k = Kyuyo(1);
+    k->setFocus();
+    k->SetCell(3, 2);
+    QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(k)->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->tableCellInterface()->rowIndex(), 3);
+    EXPECT_EQ(focus->tableCellInterface()->columnIndex(), 2);
+    EXPECT_TRUE(focus->state().focused);
+
+    // Every input of the cow line is named by its label.
+    const struct {
+        const char* input;
+        const char* name;
+    } inputs[] = {{"TxtBW", "体重"}, {"TxtSanreki", "産"}, {"TxtMilk", "乳量"}, {"ChkNin", "妊娠末期"}, {"TxtDG", "DG"}};
+    for (const auto& i : inputs) {
+        QWidget* w = Child(frm.get(), i.input);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), QString::fromUtf8(i.name)) << i.input;
+    }
+}
+
+TEST_F(MainWindowTest, StartsWithTheFocusOnTheWeight) {
+    Start();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    EXPECT_EQ(QApplication::focusWidget(), Box("TxtBW"));
+}
+
+// Every menu key reaches its item wherever the focus is, a text box included.
+TEST_F(MainWindowTest, MenuShortcutsWinOverTheTextBoxes) {
+    Start([](Settings& s) { s.DefaultCow.San = 1; }); // the gain field enabled too
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    const char* items[] = {"MnuSekkei", "MnuChangeSekkeiFile", "MnuQuite", "MnuCowStates", "MnuFoodGive",
+                           "MnuCost", "MnuHojo", "MnuGraph", "MnuClip", "MnuNR"};
+    std::map<QString, int> fired;
+    for (const char* name : items) {
+        QAction* a = Action(name);
+        a->disconnect(frm.get()); // only whether the key arrives is asked here
+        QObject::connect(a, &QAction::triggered, [&fired, name] { ++fired[QString::fromLatin1(name)]; });
+    }
+    const char* places[] = {"TxtBW", "TxtSanreki", "TxtMilk", "TxtDG", "ChkNin", "GrdResult", "grdKyuyo(1)", "grdKyuyo(2)"};
+    for (const char* place : places) {
+        QWidget* w = Child(frm.get(), place);
+        for (const char* name : items) {
+            SCOPED_TRACE(std::string(place) + " " + name);
+            w->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), w);
+            const QKeySequence key = Action(name)->shortcut();
+            const int before = fired[QString::fromLatin1(name)];
+            QTest::keySequence(w, key);
+            EXPECT_EQ(fired[QString::fromLatin1(name)], before + 1);
+        }
+    }
+    // Editing keys no menu uses still edit.
+    TextBox* bw = Box("TxtBW");
+    bw->setFocus();
+    bw->selectAll();
+    QTest::keyClick(bw, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("500"));
 }

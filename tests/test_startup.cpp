@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -175,6 +176,40 @@ TEST_F(StartupTest, AutomaticSaveAtExitIsSilentAndKeepsTheDefaultCow) {
     EXPECT_EQ(s.DefaultCow.BW, 500);
     EXPECT_EQ(s.Ml, 1500);
     EXPECT_EQ(s.Mt, 750);
+}
+
+// The stored twips of a window that was not moved come back unchanged, however they fall
+// on whole pixels; one from a damaged file, off every screen, is brought into view.
+TEST_F(StartupTest, WindowPositionAtStartAndExit) {
+    const struct {
+        float ml, mt;
+        bool visible; // the stored place can be seen
+    } cases[] = {{1000, 1000, true}, {1007, 993, true}, {0, 0, true},
+                 {99999999999999.0f, 99999999999999.0f, false}, {-99999999999999.0f, 1000, false}, {-200000, -200000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ml);
+        Prepare([&](Settings& s) {
+            s.Ml = c.ml;
+            s.Mt = c.mt;
+        });
+        ScriptedMsgBox none;
+        Start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.intersects(frm->frameGeometry()));
+        if (c.visible) EXPECT_EQ(frm->pos(), QPoint(PxX(c.ml), PxY(c.mt)));
+        const QPoint placed = frm->pos();
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        ASSERT_TRUE(frm->Ended());
+        const Settings s = SettingsOnDisk();
+        if (c.visible) {
+            EXPECT_EQ(s.Ml, c.ml);
+            EXPECT_EQ(s.Mt, c.mt);
+        } else {
+            EXPECT_EQ(s.Ml, TwX(placed.x()));
+            EXPECT_EQ(s.Mt, TwY(placed.y()));
+        }
+        frm.reset();
+    }
 }
 
 TEST_F(StartupTest, ExitDialogForAChangedLibrary) {

@@ -10,11 +10,13 @@
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -22,6 +24,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+
+#include <climits>
+#include <cmath>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -42,6 +47,32 @@ TEST(Twips, ConversionsFollowTheScreen) {
     EXPECT_EQ(ClientSizeOfOuterTwips(3930, 2085, FrameKind::ToolWindow), QSize(256, 117));
     EXPECT_EQ(ClientSizeOfOuterTwips(2985, 1485, FrameKind::None), QSize(199, 99));
     EXPECT_GT(VScrollBarWidth(), 0);
+}
+
+TEST(Twips, ConversionsSaturate) {
+    EXPECT_EQ(PxX(99999999999999.0), 16777215);
+    EXPECT_EQ(PxY(-1e300), -16777215);
+    EXPECT_EQ(PxX(std::nan("")), 0);
+    EXPECT_EQ(TwX(2000000000), INT_MAX);
+    EXPECT_EQ(TwY(-2000000000), INT_MIN);
+}
+
+// A window nobody planned for fails the test at once, naming itself, and is closed, so
+// the run goes on instead of waiting for the time-out.
+TEST(ModalGuard, UnplannedModalWindowFailsAndCloses) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QDialog d;
+            d.setObjectName(QStringLiteral("StrayDialog"));
+            d.setWindowTitle(QStringLiteral("迷子"));
+            EXPECT_EQ(d.exec(), QDialog::Rejected);
+        },
+        "StrayDialog");
+    EXPECT_NONFATAL_FAILURE(ShowQtMsgBox(QStringLiteral("誰も答えない"), kMbYesNo, kAppTitle), "QMessageBox");
+    // A planned one is left to its test.
+    QDialog planned;
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(planned.exec(), QDialog::Accepted);
 }
 
 TEST(Fonts, TheNamedFontsAreTheIpaFonts) {

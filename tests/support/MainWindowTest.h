@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// A main window over a fresh program directory, as the first run leaves it.
+#pragma once
+
+#include "calc/CalcRation.h"
+#include "files/SafeFile.h"
+#include "files/SettingsFile.h"
+#include "tests/support/GuiTest.h"
+#include "ui/main/FrmMain.h"
+#include "ui/toolkit/Grid.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
+
+#include <QAction>
+
+#include <functional>
+#include <memory>
+
+namespace zkt::test {
+
+class MainWindowTest : public GuiDirTest {
+protected:
+    void TearDown() override {
+        frm.reset();
+        Settle();
+        GuiDirTest::TearDown();
+    }
+    // The settings of a first run, changed by `edit`, and an empty library.
+    void Start(const std::function<void(Settings&)>& edit = {}) {
+        state.Settings = FirstRunSettings(StdStr(Dir()));
+        if (edit) edit(state.Settings);
+        ASSERT_EQ(ReplaceFile(state.Settings.FoodFile, ""), FileStatus::Ok);
+        frm = std::make_unique<FrmMain>(state, Dir());
+        frm->Load();
+    }
+    void Recalculate() {
+        CalcRation(state);
+        frm->ShowResult();
+        frm->ShowKyuyo();
+    }
+
+    TextBox* Box(const char* name) const { return Child<TextBox>(frm.get(), name); }
+    Grid* GridNamed(const QString& name) const { return Child<Grid>(frm.get(), name); }
+    Grid* Kyuyo(int index) const { return GridNamed(QStringLiteral("grdKyuyo(%1)").arg(index)); }
+    QAction* Action(const char* name) const { return Child<QAction>(frm.get(), name); }
+
+    AppState state;
+    std::unique_ptr<FrmMain> frm;
+};
+
+} // namespace zkt::test
