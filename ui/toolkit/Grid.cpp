@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -190,7 +191,8 @@ void Grid::paintEvent(QPaintEvent* e) {
 void Grid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     UpdateCell(m_row, m_col);
-    AnnounceFocus();
+    // After the application has announced the grid itself, so the cell is what is spoken.
+    if (QAccessible::isActive()) QTimer::singleShot(0, this, [this] { AnnounceFocus(); });
 }
 
 void Grid::focusOutEvent(QFocusEvent* e) {
