@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmCowZKT.h"
 
 #include "ui/dialogs/FrmSyureiJ.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "state/Numbers.h"
 #include "ui/toolkit/Label.h"
@@ -71,12 +72,8 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
     ChkNin->setObjectName(QStringLiteral("ChkNin"));
     PlaceTwips(ChkNin, 1260, kRowTop + 2 * kRowStep, 300, kRowHeight);
 
-    CmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    PlaceTwips(CmdOk, 2940, 240, 1080, 360);
-    CmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    PlaceTwips(CmdCancel, 2940, 720, 1080, 360);
+    CmdOk = MakeButton(this, "CmdOk", QStringLiteral("&OK"), 2940, 240, 1080, 360);
+    CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("&Cancel"), 2940, 720, 1080, 360);
     connect(CmdOk, &QPushButton::clicked, this, &FrmCowZKT::Ok);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 

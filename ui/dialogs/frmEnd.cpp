@@ -3,6 +3,7 @@
 
 #include "state/AppState.h"
 #include "ui/main/MainRoutines.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QLabel>
@@ -60,13 +61,9 @@ frmEnd::frmEnd(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_
     optEnd[0] = new QRadioButton(QStringLiteral("更新せずに終了する。(&Q)"), this);
     PlaceTwips(optEnd[0], 240, 1020, 3540, 270);
     for (int i = 0; i < 2; ++i) optEnd[i]->setObjectName(QStringLiteral("optEnd(%1)").arg(i));
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk = MakeButton(this, "cmdOk", QStringLiteral("&OK"), 1200, 1350, 1080, 330);
     cmdOk->setDefault(true);
-    PlaceTwips(cmdOk, 1200, 1350, 1080, 330);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    PlaceTwips(cmdCancel, 2400, 1350, 1080, 330);
+    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"), 2400, 1350, 1080, 330);
     connect(cmdOk, &QPushButton::clicked, this, &frmEnd::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
 
