@@ -93,6 +93,8 @@ private:
     void CommitNin();
     void ShowRange(int label);
     void MnuCowStatesClick();
+    void ConnectOptionAndHelp();
+    void MnuIniClick();
     void Recalculate();
 
     AppState& m_state;
