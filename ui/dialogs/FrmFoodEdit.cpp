@@ -73,6 +73,12 @@ FrmFoodEdit::FrmFoodEdit(AppState& state, QWidget* opener) : QDialog(opener), m_
     TxtName->setFocus();
 }
 
+// The boxes outlive this part of the window while it is torn down, and lose the focus then:
+// nothing of the editor may answer them any more.
+FrmFoodEdit::~FrmFoodEdit() {
+    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
+}
+
 void FrmFoodEdit::CreateValueBoxes() {
     for (int k = 1; k <= kFoodValues; ++k) {
         const double left = kColumnLeft[(k - 1) / kRows];
@@ -142,12 +148,6 @@ void FrmFoodEdit::Fill() {
     }
 }
 
-void FrmFoodEdit::done(int result) {
-    // The box that has the focus loses it as the window closes: that is no leaving of it.
-    m_closing = true;
-    QDialog::done(result);
-}
-
 void FrmFoodEdit::TookFocus(int index) {
     m_lastField = index;
     if (index > 0) {
@@ -163,7 +163,7 @@ void FrmFoodEdit::TookFocus(int index) {
 // The check waits while the focus goes to a button: Cancel, Delete and the access keys work
 // whatever a box holds, and "更新" checks every box before it stores.
 void FrmFoodEdit::LeftBox(int k) {
-    if (k > kCheckedValues || m_returning || m_closing) return;
+    if (k > kCheckedValues || m_returning) return;
     if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
     CheckValue(k);
 }

@@ -23,8 +23,7 @@ class FrmFoodEdit final : public QDialog {
 public:
     // `opener` is the window it is opened from; it is placed from the main window above it.
     FrmFoodEdit(AppState& state, QWidget* opener);
-
-    void done(int result) override;
+    ~FrmFoodEdit() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -55,7 +54,6 @@ private:
 
     int m_lastField = 0;      // 0 the name, 1..12 the value boxes; drives Enter
     bool m_returning = false; // the focus is being put back on a refused box
-    bool m_closing = false;
 };
 
 } // namespace zkt
