@@ -125,6 +125,16 @@ TEST_F(FoodEditTest, OpenedFromADialogItIsPlacedFromTheMainWindow) {
     frm.reset(); // before the picker, which would take it along
 }
 
+// A caller with no position to give (a full library) gets an editor that can only close.
+TEST_F(FoodEditTest, WithoutAPositionItCannotWrite) {
+    state.EditEntry = state.FoodTable[1];
+    state.EditCode = 0;
+    frm = std::make_unique<FrmFoodEdit>(state, &main);
+    EXPECT_FALSE(Button("CmdChange")->isEnabled());
+    EXPECT_FALSE(Button("CmdDelete")->isEnabled());
+    EXPECT_TRUE(Button("CmdCancel")->isEnabled());
+}
+
 TEST_F(FoodEditTest, FreePositionOpensEmptyAndStoringRightAwayIsRefused) {
     ScriptedMsgBox boxes;
     boxes.Answer(kIdOk, U("飼料名またはＤＭが空欄です"));
