@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -55,6 +56,9 @@ FoodRecord Feed(const char* name, std::initializer_list<float> values) {
     for (float v : values) f.FoodValue[k++] = v;
     return f;
 }
+
+// What a screen reader says for the control.
+QString Spoken(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
 
 QString BoxName(int k) { return QStringLiteral("TxtFoodValue(%1)").arg(k); }
 
@@ -103,17 +107,17 @@ TEST_F(FoodEditTest, OpensOnTheEntryAndItsCode) {
     // Every input is named by its caption, every button by its caption without "&".
     const char* captions[] = {"DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P", "CF", "ADF", "NDF", "価格"};
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_EQ(Value(k)->accessibleName(), U(captions[k - 1]));
+        EXPECT_EQ(Spoken(Value(k)), U(captions[k - 1]));
         EXPECT_EQ(Child<QLabel>(frm.get(), QStringLiteral("Lbl(%1)").arg(k - 1))->text(), U(captions[k - 1]));
     }
-    EXPECT_EQ(Name()->accessibleName(), U("飼料名"));
+    EXPECT_EQ(Spoken(Name()), U("飼料名"));
     EXPECT_TRUE(Child<QLabel>(frm.get(), "Lbl(6)")->font().underline());
     EXPECT_EQ(Child<QLabel>(frm.get(), "Lbl(12)")->text(), U("Ca,P：DM%"));
     const char* buttons[][3] = {{"CmdChange", "更新(&S)", "更新(S)"}, {"CmdDeMe", "D&E ME", "DE ME"},
                                 {"CmdDelete", "削除(&D)", "削除(D)"}, {"CmdCancel", "&Cancel", "Cancel"}};
     for (const auto& b : buttons) {
         EXPECT_EQ(Button(b[0])->text(), U(b[1]));
-        EXPECT_EQ(Button(b[0])->accessibleName(), U(b[2]));
+        EXPECT_EQ(Spoken(Button(b[0])), U(b[2]));
     }
 }
 
@@ -478,10 +482,12 @@ TEST_F(FoodShowTest, ShowsScratchSlotZeroInItsPattern) {
     for (int k = 1; k <= 12; ++k) {
         auto* value = Child<QLabel>(&frm, QStringLiteral("LblValue(%1)").arg(k));
         EXPECT_EQ(value->text(), QString::fromLatin1(texts[k - 1])) << k;
-        EXPECT_EQ(value->accessibleName(), U(captions[k - 1]));
+        EXPECT_EQ(Spoken(value), U(captions[k - 1]));
         EXPECT_EQ(Child<QLabel>(&frm, QStringLiteral("Lbl(%1)").arg(k - 1))->text(), U(captions[k - 1]));
     }
     EXPECT_EQ(Child<QPushButton>(&frm, "CmdOk")->text(), U("&OK"));
+    EXPECT_EQ(Spoken(Child<QPushButton>(&frm, "CmdOk")), U("OK"));
+    EXPECT_EQ(Spoken(name), U("飼料名"));
     frm.show();
     EXPECT_EQ(frm.pos(), main.frameGeometry().topLeft() + QPoint(PxX(3000), PxY(800)));
 }

@@ -4,6 +4,7 @@
 #include "state/FoodTable.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
@@ -123,10 +124,7 @@ void FrmFoodEdit::CreateButtons() {
                    {&CmdCancel, "CmdCancel", "&Cancel", nullptr}};
     double top = kRowTop;
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
-        PlaceTwips(button, 3480, top, 1140, 360);
+        auto* button = MakeButton(this, b.name, QString::fromUtf8(b.caption), 3480, top, 1140, 360);
         top += 450;
         if (b.action) connect(button, &QPushButton::clicked, this, b.action);
         *b.button = button;

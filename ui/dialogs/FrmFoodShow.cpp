@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmFoodShow.h"
 
 #include "state/Numbers.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
@@ -53,10 +54,8 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
         LblValue[k] = value;
     }
 
-    CmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdOk->setAccessibleName(QStringLiteral("OK"));
-    PlaceTwips(CmdOk, (kWidth - 90 - 1080) / 2, kRowTop + kRows * kRowStep + 120, 1080, 360);
+    CmdOk = MakeButton(this, "CmdOk", QStringLiteral("&OK"), (kWidth - 90 - 1080) / 2, kRowTop + kRows * kRowStep + 120,
+                       1080, 360);
     connect(CmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
     // Key preview: Enter and Escape close it wherever the focus is.
