@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -290,4 +291,15 @@ TEST_F(SettingsDialogTest, AboutBox) {
         });
         Action("MnuAbout")->trigger();
     }
+}
+
+// The document shipped beside the program speaks of every window by its caption.
+TEST(HelpDocument, ShippedBesideTheProgramAndCoversEveryWindow) {
+    QFile doc(QStringLiteral(ZKT_HELP_DOCUMENT));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly)) << ZKT_HELP_DOCUMENT;
+    const QString html = QString::fromUtf8(doc.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"ja\"")));
+    const char* captions[] = {"和牛飼料計算", "うし", "子牛週齢", "給与飼料操作", "飼料成分値", "飼料成分変更",
+                              "初期設定", "About ZKT WIN32", "Zkt Win32 の終了", "150", "700", "zkt_win.ini", "CR LF"};
+    for (const char* c : captions) EXPECT_TRUE(html.contains(QString::fromUtf8(c))) << c;
 }

@@ -113,6 +113,11 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
     TxtBw->setFocus();
 }
 
+// The boxes report their focus to the dialog; none may reach it while it is torn down.
+FrmCowZKT::~FrmCowZKT() {
+    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
+}
+
 TextBox* FrmCowZKT::Box(CowField field) const {
     switch (field) {
     case CowField::BW: return TxtBw;

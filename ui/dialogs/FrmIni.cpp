@@ -143,6 +143,11 @@ FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow)
     TxtUserName->setFocus();
 }
 
+// The boxes report their focus to the dialog; none may reach it while it is torn down.
+FrmIni::~FrmIni() {
+    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
+}
+
 TextBox* FrmIni::Box(CowField field) const {
     switch (field) {
     case CowField::BW: return TxtBw;

@@ -22,6 +22,7 @@ class FrmIni final : public QDialog {
 public:
     // Placed from `mainWindow`'s corner; the settings file is written in `programDir`.
     FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow);
+    ~FrmIni() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
