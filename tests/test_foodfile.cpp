@@ -97,7 +97,7 @@ TEST(ParseFoodFile, FieldForms) {
         {"comma in the name", Line("大豆粕,加熱", kValues), "大豆粕,加熱", 88, 7.5f, 40},
         {"trailing blanks of the name kept", Line("ﾍｲ  ", kValues), "ﾍｲ  ", 88, 7.5f, 40},
         {"text after the closing quote dropped", "\"a\"xyz ,88,7.5,3,4,5,6,7,8,9,10,11,40\r\n", "a", 88, 7.5f, 40},
-        {"unquoted name", "hay mix ,88,7.5,3,4,5,6,7,8,9,10,11,40\r\n", "hay mix", 88, 7.5f, 40},
+        {"unquoted name keeps its trailing blanks", "  hay mix ,88,7.5,3,4,5,6,7,8,9,10,11,40\r\n", "hay mix ", 88, 7.5f, 40},
         {"fields over two lines", "\"a\",88,7.5,3,4,5,6\r\n7,8,9,10,11,40\r\n", "a", 88, 7.5f, 40},
         {"lone LF line ends", "\"a\",88,7.5,3,4,5,6\n7,8,9,10,11,40\n", "a", 88, 7.5f, 40},
         {"lone CR line ends", "\"a\",88,7.5,3,4,5,6\r7,8,9,10,11,40\r", "a", 88, 7.5f, 40},

@@ -137,7 +137,7 @@ TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
 
     // A size that is not whole records is read as the program reads it, and said.
     const std::string odd = PathOf("odd.zkp");
-    { std::ofstream(odd, std::ios::binary) << std::string(95, ' '); }
+    { std::ofstream(odd, std::ios::binary) << Bytes(sekkei).substr(0, 95); }
     ASSERT_EQ(Run({"design", odd, "2", "--format", "csv"}), 0);
     EXPECT_NE(err.str().find("95 バイト"), std::string::npos);
     EXPECT_EQ(CsvRow(out.str(), 1)["BW"], "600");
