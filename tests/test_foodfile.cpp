@@ -126,6 +126,19 @@ TEST(ParseFoodFile, EmptyFileAndBlankLines) {
     ExpectAllFree(*t, 3);
 }
 
+TEST(ParseFoodFile, CtrlZAtTheEndIsNoFeed) {
+    for (const std::string& tail : {std::string("\x1A"), std::string("\x1A\x1A"), std::string("\x1A\r\n")}) {
+        const auto t = Parsed(Line("a", kValues) + tail);
+        EXPECT_EQ((*t)[1].FoodName, "a");
+        ExpectAllFree(*t, 2);
+    }
+    ExpectAllFree(*Parsed("\x1A"), 1);
+    // Anywhere else it is part of the text it stands in.
+    const auto inside = Parsed("\"a\x1A\",88,1,2,3,4,5,6,7,8,9,10,11\r\n" + Line("b", kValues));
+    EXPECT_EQ((*inside)[1].FoodName, "a\x1A");
+    EXPECT_EQ((*inside)[2].FoodName, "b");
+}
+
 TEST(ParseFoodFile, ShortLastFeed) {
     // The missing values of a last feed cut short are 0, never empty, so that a feed with
     // DM above 0 always holds twelve numbers.
