@@ -188,7 +188,7 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
     // Only the 300 designs are looked at, whatever else a file of another kind holds.
     std::string bytes;
-    if (!ReadAt(fd.get(), 0, kSekkeiFileSize, bytes)) return FileStatus::ReadFailed;
+    if (!ReadAt(fd.get(), 0, std::min(size, kSekkeiFileSize), bytes)) return FileStatus::ReadFailed;
     const std::string blank = GetText(EmptyDesignBytes().data());
     for (int n = 1; n <= kDesigns; ++n) {
         const std::size_t offset = DesignOffset(n);
