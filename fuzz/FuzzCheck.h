@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/FileStatus.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,5 +33,16 @@ std::string WorkFolder();
 // Writes the bytes to `path`, replacing it.
 void PutFile(const std::string& path, std::string_view bytes);
 std::string GetFile(const std::string& path);
+
+// What was read once more written, read and written again: both writings are the same,
+// so that saving what was opened, over and over, settles on one file.
+template <class Table, class Format, class Parse> void CheckStable(const Table& read, Format format, Parse parse) {
+    std::string again, third;
+    FUZZ_CHECK(format(read, again) == FileStatus::Ok);
+    auto next = std::make_unique<Table>();
+    FUZZ_CHECK(parse(again, *next) == FileStatus::Ok);
+    FUZZ_CHECK(format(*next, third) == FileStatus::Ok);
+    FUZZ_CHECK(third == again);
+}
 
 } // namespace zkt::fuzz

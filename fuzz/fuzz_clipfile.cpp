@@ -51,11 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::get<std::string>(read) == text);
     });
     // Read back, everything is text: from then on the file is stable.
-    std::string again, third;
-    FUZZ_CHECK(FormatClipFile(*second, again) == FileStatus::Ok);
-    auto next = std::make_unique<ClipState>();
-    FUZZ_CHECK(ParseClipFile(again, *next) == FileStatus::Ok);
-    FUZZ_CHECK(FormatClipFile(*next, third) == FileStatus::Ok);
-    FUZZ_CHECK(third == again);
+    fuzz::CheckStable(*second, FormatClipFile, ParseClipFile);
     return 0;
 }

@@ -53,11 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Values are written to 7 digits, which cannot hold every float: a value may move once
     // to its 7-digit neighbour; from then on the file is stable.
-    std::string again, third;
-    FUZZ_CHECK(FormatFoodFile(*second, again) == FileStatus::Ok);
-    auto next = std::make_unique<FoodTable>();
-    FUZZ_CHECK(ParseFoodFile(again, *next) == FileStatus::Ok);
-    FUZZ_CHECK(FormatFoodFile(*next, third) == FileStatus::Ok);
-    FUZZ_CHECK(third == again);
+    fuzz::CheckStable(*second, FormatFoodFile, ParseFoodFile);
     return 0;
 }
