@@ -54,9 +54,10 @@ std::string GetText(const char* record) {
 bool EncodeDesign(const SekkeiDesign& d, char* out) {
     std::memset(out, 0, kDesignBytes); // 0.0 is four zero bytes
     if (!PutText(out, d.Title)) return false;
-    PutFloat(out, 0, static_cast<float>(d.Cow.BW));
-    PutFloat(out, 1, static_cast<float>(d.Cow.San));
-    PutFloat(out, 2, static_cast<float>(d.Cow.Milk));
+    // A cow state from a hand-edited settings file may lie beyond single precision.
+    PutFloat(out, 0, SaturateSingle(d.Cow.BW));
+    PutFloat(out, 1, SaturateSingle(d.Cow.San));
+    PutFloat(out, 2, SaturateSingle(d.Cow.Milk));
     PutFloat(out, 3, d.Cow.DG);
     PutFloat(out, 4, d.Cow.Nin == 1 ? 1.0f : 0.0f);
     for (int i = 1; i <= kSlots; ++i) {

@@ -60,12 +60,15 @@ void SplitPlain(const Decimal& d, std::string& intPart, std::string& fracPart) {
     }
 }
 
-std::string NonFinite(double value) {
-    return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+// No text of a number is NaN or Inf, which no reader takes back: a value that is not
+// finite is written as what it saturates to at its precision.
+double Finite(double value, int significant) {
+    if (std::isfinite(value)) return value;
+    return significant <= 7 ? SaturateSingle(value) : SaturateDouble(value);
 }
 
 std::string PlainText(double value, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value);
+    value = Finite(value, significant);
     const Decimal d = ToDecimal(value, significant);
     std::string i, f;
     SplitPlain(d, i, f);
@@ -257,8 +260,7 @@ int16_t Whole16(double x) {
 
 std::string FormatNumber(double value, std::string_view pattern, int significant) {
     const Pattern p = ParsePattern(pattern);
-    if (!std::isfinite(value)) return p.prefix + NonFinite(value) + p.suffix;
-    const Decimal d = ToDecimal(value, significant);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
     const int decimals = p.fracZeros + p.fracHashes;
     std::string n = ScaledDigits(d, decimals);
     if (static_cast<int>(n.size()) < decimals) n.insert(0, decimals - n.size(), '0');
@@ -282,8 +284,7 @@ std::string PlainDouble(double value) { return PlainText(value, 15); }
 std::string PlainSingle(float value) { return PlainText(value, 7); }
 
 std::string FileNumber(double value, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value);
-    const Decimal d = ToDecimal(value, significant);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
     const int n = static_cast<int>(d.digits.size());
     // Built in one buffer: the feed file writes 3,600 of these.
     char out[64];

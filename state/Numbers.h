@@ -44,6 +44,10 @@ inline std::string FormatSingle(float value, std::string_view pattern) {
     return FormatNumber(value, pattern, 7);
 }
 
+// Every text of a number below is a number: an infinity is written as the largest value
+// of its precision (15 digits: double, 7: single) and NaN as 0, never as "Inf" or "NaN",
+// which no reader would take back.
+
 // Plain decimal text: no leading blank, no trailing zeros, a 0 before the point, never an
 // exponent (500, 7.5, 0.6, -120).
 std::string PlainDouble(double value); // 15 significant digits

@@ -133,6 +133,19 @@ TEST(FileNumber, NoZeroBeforeThePointAndExponentForm) {
     for (const auto& c : cases) EXPECT_EQ(FileNumber(c.value, c.digits), c.text) << c.value;
 }
 
+TEST(NumberTexts, NeverInfOrNaN) {
+    const double inf = HUGE_VAL, nan = std::nan("");
+    EXPECT_EQ(PlainSingle(static_cast<float>(inf)), "340282300000000000000000000000000000000");
+    EXPECT_EQ(PlainSingle(static_cast<float>(nan)), "0");
+    EXPECT_EQ(PlainDouble(-inf).substr(0, 16), "-179769313486232");
+    EXPECT_EQ(PlainDouble(-inf).size(), 310u);
+    EXPECT_EQ(FileSingle(static_cast<float>(-inf)), "-3.402823E+38");
+    EXPECT_EQ(FileDouble(nan), "0");
+    EXPECT_EQ(PlainFileSingle(static_cast<float>(inf)), "340282300000000000000000000000000000000");
+    EXPECT_EQ(FormatNumber(nan, "#0.00kg"), "0.00kg");
+    EXPECT_EQ(FormatSingle(static_cast<float>(inf), "0").size(), 39u);
+}
+
 TEST(PlainFileSingle, NoZeroBeforeThePointAndNeverAnExponent) {
     const struct { float value; const char* text; } cases[] = {
         {0.5f, ".5"},        {-0.5f, "-.5"},          {2.5f, "2.5"},       {12, "12"},

@@ -289,6 +289,13 @@ TEST_F(SekkeiFileTest, DamagedNumbersNeverReachTheState) {
     EXPECT_EQ(d1.Cow.Nin, 1);
     EXPECT_EQ(d1.Kyuyo[1].Value[DM], 0.0f);
     EXPECT_EQ(Read(2, path).Cow.Nin, 0);
+    // A cow state beyond single precision is stored as the largest float, not an infinity.
+    SekkeiDesign big = SampleDesign();
+    big.Cow.BW = 1e300;
+    big.Cow.Milk = -1e300;
+    ASSERT_EQ(WriteSekkei(path, 3, big), FileStatus::Ok);
+    EXPECT_EQ(Read(3, path).Cow.BW, std::numeric_limits<float>::max());
+    EXPECT_EQ(Read(3, path).Cow.Milk, -std::numeric_limits<float>::max());
     // A text field that is not code page 932 reads with "?" for what cannot be decoded.
     bytes.replace(0, 3, "A\x80\x83");
     bytes.replace(33, 1, "\x83");
