@@ -140,12 +140,20 @@ TEST_P(WriterFaults, ReadOnlyFolder) {
     ExpectUntouched();
 }
 
-TEST_P(WriterFaults, FolderWhereTheFileShouldBe) {
+TEST_P(WriterFaults, FolderOrFifoWhereTheFileShouldBe) {
     fs::remove(path);
     fs::create_directory(path);
     EXPECT_EQ(Write(), FileStatus::WriteFailed);
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(fs::is_empty(path));
+    EXPECT_EQ(Entries(), 1u);
+    // A FIFO is neither written into (which would wait for a reader) nor replaced.
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    ::alarm(10);
+    EXPECT_EQ(Write(), FileStatus::WriteFailed);
+    ::alarm(0);
+    EXPECT_TRUE(fs::is_fifo(path));
     EXPECT_EQ(Entries(), 1u);
 }
 
