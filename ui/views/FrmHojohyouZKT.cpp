@@ -8,6 +8,8 @@
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
+#include <QEvent>
+
 namespace zkt {
 namespace {
 
