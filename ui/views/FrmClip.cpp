@@ -151,7 +151,7 @@ void FrmClip::CreateToolBar(QWidget* client) {
                   {&imgClose, "imgClose", ToolImage::Picture::Close, "閉じる", &FrmClip::Hide}};
     lblChip = new QLabel(picMenu);
     lblChip->setObjectName(QStringLiteral("lblChip"));
-    PlaceTwips(lblChip, kImageTop + 5 * kImageStep, kImageTop, 900, 360);
+    PlaceTwips(lblChip, kImageTop + 5 * kImageStep, kImageTop, 780, 360);
     int i = 0;
     for (const auto& im : images) {
         auto* t = new ToolImage(im.picture, QString::fromUtf8(im.tip), picMenu);
@@ -166,12 +166,12 @@ void FrmClip::CreateToolBar(QWidget* client) {
     cboClip->setObjectName(QStringLiteral("cboClip"));
     cboClip->setAccessibleName(QStringLiteral("表示する値"));
     for (const char* v : kViews) cboClip->addItem(QString::fromUtf8(v));
-    PlaceTwips(cboClip, 3180, kImageTop, 1140, 360);
+    PlaceTwips(cboClip, 2940, kImageTop, 1140, 360);
     connect(cboClip, &QComboBox::currentIndexChanged, this, &FrmClip::ChangeView);
 
     ChkClip = new QCheckBox(QStringLiteral("給与量を上にしてコピー"), picMenu);
     ChkClip->setObjectName(QStringLiteral("ChkClip"));
-    PlaceTwips(ChkClip, 4440, kImageTop, 2520, 360);
+    PlaceTwips(ChkClip, 4200, kImageTop, 2520, 360);
     connect(ChkClip, &QCheckBox::clicked, this, [this](bool on) { m_state.Settings.ClipOption = on ? 1 : 0; });
 }
 
@@ -204,9 +204,11 @@ void FrmClip::PlaceSlotButtons(QWidget* client) {
         };
         CmdClip[n] = b;
     }
+    // The room left of the first button is narrower than the hint at the window's font.
     m_shiftClear = new QLabel(QStringLiteral("Shift+Click     Clear"), client);
     m_shiftClear->setObjectName(QStringLiteral("LblShiftClear"));
-    PlaceTwips(m_shiftClear, kLeft, kButtonTop + 30, kLabelWidth, kButtonHeight - 60);
+    m_shiftClear->setFont(ToolkitFont(kPGothic, 8));
+    m_shiftClear->setGeometry(2, PxY(kButtonTop), CmdClip[1]->x() - 4, PxY(kButtonHeight));
 }
 
 // Past row 10 the last ten feed rows would no longer fill the grid.
