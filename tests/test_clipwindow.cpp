@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The clip window: storing rations into its slots, its views, the clipboard and clip files.
 #include "files/ClipFile.h"
-#include "tests/WorkedExample.h"
-#include "tests/support/MainWindowTest.h"
+#include "tests/support/ViewsTest.h"
 #include "ui/toolkit/Twips.h"
 #include "ui/views/ToolImage.h"
 
@@ -27,21 +26,17 @@ namespace {
 const QString kQuestion = QStringLiteral("給与飼料の種類が異なります。\r\n読み込ますか？");
 const QString kClearAll = QStringLiteral("全部クリアします。\r\nいいですか？");
 
-class ClipWindowTest : public MainWindowTest {
+class ClipWindowTest : public ViewsTest {
 protected:
-    void StartWithWorkedExample() {
-        Start();
-        const AppState w = WorkedExample();
-        state.KyuyoTable = w.KyuyoTable;
-        state.CostTable = w.CostTable;
-        Recalculate();
+    void StartWithWorkedExample(const std::function<void(Settings&)>& edit = {}) {
+        ViewsTest::StartWithWorkedExample(edit);
         OpenClip();
     }
     void OpenClip() {
         Action("MnuClip")->trigger();
         ASSERT_NE(Clip(), nullptr);
     }
-    QMainWindow* Clip() const { return frm->findChild<QMainWindow*>(QStringLiteral("FrmClip")); }
+    QMainWindow* Clip() const { return View("FrmClip"); }
     Grid* Upper() const { return Child<Grid>(Clip(), "GrdClip"); }
     Grid* Lower() const { return Child<Grid>(Clip(), "GrdClip2"); }
     QPushButton* Slot(int n) const { return Child<QPushButton>(Clip(), QStringLiteral("CmdClip(%1)").arg(n)); }
@@ -399,15 +394,10 @@ TEST_F(ClipWindowTest, FailedSaveLeavesThePreviousFileIntact) {
 }
 
 TEST_F(ClipWindowTest, StateOutlivesHidingAndClosing) {
-    Start([](Settings& s) {
+    StartWithWorkedExample([](Settings& s) {
         s.Cl = 2000;
         s.Ct = 1500;
     });
-    const AppState w = WorkedExample();
-    state.KyuyoTable = w.KyuyoTable;
-    state.CostTable = w.CostTable;
-    Recalculate();
-    OpenClip();
     EXPECT_EQ(Clip()->frameGeometry().topLeft(), QPoint(PxX(2000), PxY(1500)));
     Release(5);
     Click("imgClose"); // hide

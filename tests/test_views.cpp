@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The auxiliary table and the graph beside the main window, opened from the View menu.
-#include "tests/WorkedExample.h"
-#include "tests/support/MainWindowTest.h"
+#include "tests/support/ViewsTest.h"
 #include "ui/toolkit/Twips.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +19,8 @@ using namespace zkt::test;
 
 namespace {
 
-class ViewsTest : public MainWindowTest {
+class GraphTest : public ViewsTest {
 protected:
-    void StartWithWorkedExample() {
-        Start();
-        const AppState w = WorkedExample();
-        state.KyuyoTable = w.KyuyoTable;
-        state.CostTable = w.CostTable;
-        Recalculate();
-    }
-    QMainWindow* View(const char* name) const { return frm->findChild<QMainWindow*>(QString::fromLatin1(name)); }
     // The picture of the graph as it is on the screen, and its pixel at a point of its own
     // co-ordinates (x 0..800 from the left, y 0..200 from the bottom).
     QImage Graph() const { return Child(View("FrmGraph"), "PicGraph")->grab().toImage(); }
@@ -144,7 +135,7 @@ TEST_F(ViewsTest, QuittingStoresThePositionsOfTheOpenViews) {
     EXPECT_EQ(onDisk.Gt, TwY(90));
 }
 
-TEST_F(ViewsTest, GraphBars) {
+TEST_F(GraphTest, Bars) {
     Start();
     Action("MnuGraph")->trigger();
     ASSERT_NE(View("FrmGraph"), nullptr);
@@ -191,7 +182,7 @@ TEST_F(ViewsTest, GraphBars) {
     EXPECT_EQ(labels, QStringList({"D M", "C P", "DCP", "TDN", "D E", "M E", "Ca", "P"}));
 }
 
-TEST_F(ViewsTest, GraphFollowsEachRecalculationWhileOpen) {
+TEST_F(GraphTest, FollowsEachRecalculationWhileOpen) {
     StartWithWorkedExample();
     Action("MnuGraph")->trigger();
     EXPECT_EQ(At(Graph(), 50, 104), kBlue) << "DM at 105.5 %, drawn on opening";

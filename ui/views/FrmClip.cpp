@@ -89,12 +89,9 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
 } // namespace
 
 FrmClip::FrmClip(AppState& state, ClipState& clip, MainRoutines& main)
-    : ViewWindow(main, state.Settings.Cl, state.Settings.Ct), m_state(state), m_clip(clip) {
-    setObjectName(QStringLiteral("FrmClip"));
-    setWindowTitle(kCaption);
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
+    : ViewWindow(main, QStringLiteral("FrmClip"), kCaption, state.Settings.Cl, state.Settings.Ct), m_state(state),
+      m_clip(clip) {
+    QWidget* client = Client();
     CreateMenus();
     CreateGrids(client);
     CreateToolBar(client);
@@ -107,10 +104,7 @@ FrmClip::FrmClip(AppState& state, ClipState& clip, MainRoutines& main)
     cboClip->setCurrentIndex(2); // runs Change the view
 
     const QRect lower = GrdClip2->geometry();
-    client->setFixedSize(lower.right() + 1 + PxX(kLeft), lower.bottom() + 1 + PxY(kBottomMargin));
-    setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
-    WatchChildren();
-    PlaceAtStoredPosition();
+    FinishLayout(QSize(lower.right() + 1 + PxX(kLeft), lower.bottom() + 1 + PxY(kBottomMargin)));
 }
 
 void FrmClip::CreateMenus() {
@@ -186,6 +180,9 @@ void FrmClip::CreateGrids(QWidget* client) {
     GrdClip2->SetVerticalScrollBar(true);
     GrdClip2->SetSizeTwips(upperWidth + (VScrollBarWidth() + 1) * px + 15, upperHeight + 8);
     GrdClip2->move(PxX(kLeft), GrdClip->geometry().bottom() + 1 + PxY(kGap));
+    // The focus lands on a slot's cell, not on a label.
+    GrdClip->SetCell(1, 1);
+    GrdClip2->SetCell(0, 1);
     connect(GrdClip2, &Grid::CurrentCellChanged, this, &FrmClip::KeepLowerRowsFilled);
     connect(GrdClip2, &Grid::SelectionChanged, this, &FrmClip::KeepLowerRowsFilled);
 }

@@ -61,28 +61,22 @@ void GraphPicture::paintEvent(QPaintEvent*) {
 }
 
 FrmGraph::FrmGraph(AppState& state, MainRoutines& main)
-    : ViewWindow(main, state.Settings.Gl, state.Settings.Gt), m_state(state) {
-    setObjectName(QStringLiteral("FrmGraph"));
-    setWindowTitle(QStringLiteral("充足率グラフ"));
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    PicGraph = new GraphPicture(client);
+    : ViewWindow(main, QStringLiteral("FrmGraph"), QStringLiteral("充足率グラフ"), state.Settings.Gl, state.Settings.Gt),
+      m_state(state) {
+    PicGraph = new GraphPicture(Client());
     PicGraph->setObjectName(QStringLiteral("PicGraph"));
     PicGraph->setAccessibleName(QStringLiteral("充足率グラフ"));
     PlaceTwips(PicGraph, kMargin, kMargin, kPictureWidth, kPictureHeight);
     const double band = kPictureWidth / 8;
     for (int i = 0; i < 8; ++i) {
-        auto* l = new QLabel(QString::fromUtf8(kNames[i + 1]), client);
+        auto* l = new QLabel(QString::fromUtf8(kNames[i + 1]), Client());
         l->setObjectName(QStringLiteral("Label(%1)").arg(i));
         l->setFont(ToolkitFont(kGothic, 9));
         l->setAlignment(Qt::AlignCenter);
         PlaceTwips(l, kMargin + band * i, kMargin + kPictureHeight + 60, band, kLabelHeight);
         m_labels[i] = l;
     }
-    client->setFixedSize(PxX(kPictureWidth + 2 * kMargin), PxY(kPictureHeight + kLabelHeight + 60 + kMargin * 2));
-    setFixedSize(client->size());
-    WatchChildren();
-    PlaceAtStoredPosition();
+    FinishLayout(QSize(PxX(kPictureWidth + 2 * kMargin), PxY(kPictureHeight + kLabelHeight + 60 + kMargin * 2)));
 }
 
 void FrmGraph::Redraw() {

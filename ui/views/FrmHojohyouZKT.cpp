@@ -19,12 +19,9 @@ const char* const kLabels[5] = {"", " N  R", "D M/BW", "TDN/BW", "DCP/ W"};
 } // namespace
 
 FrmHojohyouZKT::FrmHojohyouZKT(AppState& state, MainRoutines& main)
-    : ViewWindow(main, state.Settings.Kl, state.Settings.Kt), m_state(state) {
-    setObjectName(QStringLiteral("FrmHojohyouZKT"));
-    setWindowTitle(QStringLiteral("補助表"));
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    GrdHojo = new Grid(5, 4, 1, 1, client);
+    : ViewWindow(main, QStringLiteral("FrmHojohyouZKT"), QStringLiteral("補助表"), state.Settings.Kl, state.Settings.Kt),
+      m_state(state) {
+    GrdHojo = new Grid(5, 4, 1, 1, Client());
     GrdHojo->setObjectName(QStringLiteral("GrdHojo"));
     GrdHojo->setAccessibleName(QStringLiteral("補助表"));
     GrdHojo->setFont(ToolkitFont(kGothic, 9));
@@ -32,10 +29,7 @@ FrmHojohyouZKT::FrmHojohyouZKT(AppState& state, MainRoutines& main)
     GrdHojo->move(0, 0);
     for (int c = 1; c <= 3; ++c) GrdHojo->SetColAlignment(c, kAlignRight);
     FillHojo();
-    client->setFixedSize(GrdHojo->size());
-    setFixedSize(client->size());
-    WatchChildren();
-    PlaceAtStoredPosition();
+    FinishLayout(GrdHojo->size());
 }
 
 void FrmHojohyouZKT::FillHojo() {

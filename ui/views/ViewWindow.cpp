@@ -9,21 +9,25 @@
 
 namespace zkt {
 
-ViewWindow::ViewWindow(MainRoutines& main, float& left, float& top)
-    : QMainWindow(main.Window()), m_main(main), m_left(left), m_top(top) {
+ViewWindow::ViewWindow(MainRoutines& main, const QString& name, const QString& caption, float& left, float& top)
+    : QMainWindow(main.Window()), m_main(main), m_client(new QWidget(this)), m_left(left), m_top(top) {
+    setObjectName(name);
+    setWindowTitle(caption);
     // A fixed tool window: no task bar entry, close button only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
 }
 
-void ViewWindow::PlaceAtStoredPosition() {
-    m_placedAt = QPoint(PxX(m_left), PxY(m_top));
-    move(m_placedAt);
-}
-
-void ViewWindow::WatchChildren() {
+void ViewWindow::FinishLayout(QSize client) {
+    m_client->setFixedSize(client);
+    const int menu = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    setFixedSize(client.width(), menu + client.height());
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    m_placedAt = QPoint(PxX(m_left), PxY(m_top));
+    move(m_placedAt);
 }
 
 bool ViewWindow::PreviewKey(QObject*, QKeyEvent* e) {

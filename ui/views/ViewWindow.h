@@ -15,17 +15,18 @@ class ViewWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `left` and `top` are the settings values the window is placed from and stores into.
-    ViewWindow(MainRoutines& main, float& left, float& top);
+    ViewWindow(MainRoutines& main, const QString& name, const QString& caption, float& left, float& top);
 
 signals:
     // The window has closed and stored its position; the opener clears its menu tick.
     void Closed();
 
 protected:
-    // Moves the window to the stored position; call once it has its size.
-    void PlaceAtStoredPosition();
-    // Key preview: the window sees the keys of all its controls first (call after making them).
-    void WatchChildren();
+    // The area below the menu bar that the controls go in.
+    QWidget* Client() const { return m_client; }
+    // Once every control is made: a fixed client size, key preview (the window sees the keys
+    // of all its controls first) and the stored position.
+    void FinishLayout(QSize client);
     // Keys seen before the control that has the focus; true takes the key away from it.
     virtual bool PreviewKey(QObject* watched, QKeyEvent* e);
 
@@ -35,6 +36,7 @@ protected:
     MainRoutines& m_main;
 
 private:
+    QWidget* m_client;
     float& m_left;
     float& m_top;
     QPoint m_placedAt;
