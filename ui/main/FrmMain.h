@@ -44,6 +44,7 @@ public:
     void ShowCowStates() override;
     void ShowResult() override;
     void ShowKyuyo() override;
+    void SetCaption(const QString& caption) override;
 
     // The exit request of the close box and the Quit item: saves the library unless the
     // settings say not to, asks when something is unsaved, and ends through EndProgram.
@@ -95,6 +96,10 @@ private:
     void MnuCowStatesClick();
     void Recalculate();
 
+    // The design book and the price window (MenuSekkei.cpp).
+    void ConnectSekkeiMenus();
+    void MnuSekkeiClick();
+
     AppState& m_state;
     QString m_programDir;
     QString m_helpFile;
@@ -107,6 +112,7 @@ private:
     std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
+    int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run
 
     // Cow-state line.
     std::array<Label*, 5> LblStates{};
