@@ -2,6 +2,7 @@
 #include "ui/toolkit/Grid.h"
 
 #include "ui/toolkit/GridAccessible.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QAccessible>
@@ -33,22 +34,6 @@ constexpr int kWheelRows = 3;
 void Offsets(const std::vector<double>& twips, int (*px)(double), int inside, std::vector<int>& at) {
     for (size_t i = 0; i < twips.size(); ++i) at[i + 1] = at[i] + px(twips[i]) + 1;
     if (inside >= 0) at.back() = std::max(at.back(), inside + 1);
-}
-
-// The character a key types, as the character event reports it: Enter 13, Escape 27,
-// Backspace 8, a printable character its code; 0 for keys that type nothing and for
-// Ctrl and Alt combinations, which belong to the menus.
-int CharCode(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
 }
 
 } // namespace
@@ -359,7 +344,7 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_End: MoveBy(0, m_cols, extend); used = true; break;
     default: break;
     }
-    if (int ch = CharCode(e)) {
+    if (int ch = TypedChar(e)) {
         emit KeyPress(m_index, ch);
         used |= ch == 0;
     }
