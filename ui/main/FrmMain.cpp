@@ -156,6 +156,7 @@ void FrmMain::CreateGrids(QWidget* c) {
     txtKyuyo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtKyuyo->SetMaxLength(6);
     txtKyuyo->hide();
+    ConnectKyuyoGrids();
 }
 
 void FrmMain::CreateMenus() {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,27 @@ private:
     void ConnectSekkeiMenus();
     void MnuSekkeiClick();
 
+    // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
+    void ConnectKyuyoGrids();
+    void GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y);
+    void GrdKyuyoKeyDown(int index, int& key);
+    void GrdKyuyoKeyPress(int index, int& ch);
+    void GrdKyuyoKeyUp(int key);
+    void OpenCell();
+    void OpenAmountEditor(int row);
+    void TxtKyuyoGotFocus();
+    void TxtKyuyoKeyPress(int& ch);
+    void TxtKyuyoKeyDown(int& key);
+    void TxtKyuyoLostFocus();
+    void ShowPicker();
+    void ShowFoodOfSlot();
+    bool AskDeleteSlot();
+    void RefreshRation();
+    void MnuViewFoodClick();
+    void MnuClearClick();
+    void MnuDeleteClick();
+    void ClearAllFeeds();
+
     AppState& m_state;
     QString m_programDir;
     QString m_helpFile;
@@ -129,6 +151,10 @@ private:
     Grid* GrdResult2 = nullptr;
     std::array<Grid*, 3> grdKyuyo{};
     TextBox* txtKyuyo = nullptr;
+    int CurGrid = 1, CurRow = 0, CurCol = 0; // the fed-feed cell of the last action
+    int EditGrid = 1;                        // the grid whose amount is being edited
+    bool EditCancelled = false;
+    std::optional<QString> PendingKey; // the text a key that opened the editor starts it with
 
     // Menus.
     QMenu* MnuFile = nullptr;
