@@ -100,6 +100,7 @@ private:
     // The design book and the price window (MenuSekkei.cpp).
     void ConnectSekkeiMenus();
     void MnuSekkeiClick();
+    void MnuCostClick();
 
     // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
     void ConnectKyuyoGrids();

@@ -4,6 +4,7 @@
 #include "ui/main/FrmMain.h"
 
 #include "calc/CalcRation.h"
+#include "ui/dialogs/FrmKakaku.h"
 #include "ui/dialogs/FrmSekkei.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@ namespace zkt {
 
 void FrmMain::ConnectSekkeiMenus() {
     connect(MnuSekkei, &QAction::triggered, this, &FrmMain::MnuSekkeiClick);
+    connect(MnuCost, &QAction::triggered, this, &FrmMain::MnuCostClick);
 }
 
 void FrmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -23,6 +25,13 @@ void FrmMain::MnuSekkeiClick() {
     ShowCowStates();
     ShowKyuyo();
     CalcRation(m_state);
+    ShowResult();
+}
+
+// The window keeps the cost per day up to date itself; nothing is recalculated.
+void FrmMain::MnuCostClick() {
+    FrmKakaku dialog(m_state, *this);
+    dialog.exec();
     ShowResult();
 }
 
