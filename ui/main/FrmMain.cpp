@@ -105,6 +105,7 @@ FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     CreateCowLine(m_client);
     CreateGrids(m_client);
     CreateMenus();
+    ConnectKyuyoGrids();
     FitClientToControls();
 }
 
@@ -156,7 +157,6 @@ void FrmMain::CreateGrids(QWidget* c) {
     txtKyuyo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtKyuyo->SetMaxLength(6);
     txtKyuyo->hide();
-    ConnectKyuyoGrids();
 }
 
 void FrmMain::CreateMenus() {

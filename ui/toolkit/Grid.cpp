@@ -388,6 +388,7 @@ void Grid::mouseMoveEvent(QMouseEvent* e) {
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
     int r, c;
     if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) {
+        SetCell(r, c); // the press before it has done so, unless it was sent alone
         emit CellDoubleClicked(r, c);
         emit DblClick(m_index);
     }
