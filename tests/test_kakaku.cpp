@@ -394,17 +394,9 @@ TEST_F(KakakuTest, NoTextIsCutOff) {
     state.CostTable[1] = {20, 99999};
     Recalculate();
     InWindow([&](FrmKakaku* d) {
-        for (QWidget* w : d->findChildren<QWidget*>()) {
-            SCOPED_TRACE(w->objectName().toStdString());
-            if (auto* b = qobject_cast<QPushButton*>(w))
-                EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width());
-            else if (qobject_cast<QLabel*>(w))
-                EXPECT_LE(w->sizeHint().width(), w->width());
-            if (w->parentWidget() == d && w->isVisible()) EXPECT_TRUE(d->rect().contains(w->geometry()));
-        }
+        ExpectTextsFit(d);
         TypeOn(d, 3, 3, QStringLiteral("1234"));
-        const QString dir = qEnvironmentVariable("ZKT_SCREENSHOTS");
-        if (!dir.isEmpty()) d->grab().save(dir + QStringLiteral("/FrmKakaku.png"));
+        Screenshot(d, QStringLiteral("FrmKakaku"));
         Key(Input(d), Qt::Key_Escape);
     });
 }

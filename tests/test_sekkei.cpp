@@ -524,29 +524,12 @@ TEST_F(SekkeiTest, ScreenReadersReadTheLinesAndTheBoxesByTheirLabels) {
 
 } // namespace
 
-namespace {
-
-// Saves a picture of the window where ZKT_SCREENSHOTS names a folder, for looking at it.
-void Screenshot(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("ZKT_SCREENSHOTS");
-    if (!dir.isEmpty()) window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-} // namespace
-
 TEST_F(SekkeiTest, NoTextIsCutOffAndTheLongestLineFits) {
     StartWithBook();
     PutDesign(3, "給与A");
     PutDesign(4, QString(16, QChar(0x7D66)).toStdString());
     InBook([&](FrmSekkei* d) {
-        for (QWidget* w : d->findChildren<QWidget*>()) {
-            SCOPED_TRACE(w->objectName().toStdString());
-            if (auto* b = qobject_cast<QPushButton*>(w))
-                EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width());
-            else if (qobject_cast<QLabel*>(w))
-                EXPECT_LE(w->sizeHint().width(), w->width());
-            if (w->parentWidget() == d) EXPECT_TRUE(d->rect().contains(w->geometry()));
-        }
+        ExpectTextsFit(d);
         // A number and a title of 32 bytes, beside the scroll bar.
         QListWidget* list = List(d);
         EXPECT_LE(list->fontMetrics().horizontalAdvance(Line(d, 4)) + 8, list->viewport()->width());
