@@ -95,6 +95,8 @@ private:
     void CommitNin();
     void ShowRange(int label);
     void MnuCowStatesClick();
+    void ConnectOptionAndHelp();
+    void MnuIniClick();
     void Recalculate();
 
     // The design book and the price window (MenuSekkei.cpp).
