@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -128,6 +131,24 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
         }
     });
     timer->start();
+}
+
+void ExpectTextsFit(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        if (auto* b = qobject_cast<QPushButton*>(w)) { // its size hint is the style's least width
+            EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width());
+        } else {
+            EXPECT_LE(w->sizeHint().width(), w->width());
+        }
+        EXPECT_TRUE(window->rect().contains(w->geometry()));
+    }
+}
+
+void Screenshot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZKT_SCREENSHOTS");
+    if (!dir.isEmpty()) window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void Settle() {

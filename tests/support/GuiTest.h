@@ -95,6 +95,14 @@ T* Child(const QObject* parent, const char* name) {
     return Child<T>(parent, QString::fromUtf8(name));
 }
 
+// Every label and button of the window shows its whole text inside its own place and
+// inside the window.
+void ExpectTextsFit(QWidget* window);
+
+// Saves a picture of the window as `name`.png where ZKT_SCREENSHOTS names a folder, so it
+// can be looked at.
+void Screenshot(QWidget* window, const QString& name);
+
 // Lets queued events (timers, deferred deletes, posted events) run.
 void Settle();
 

@@ -106,6 +106,7 @@ FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     CreateCowLine(m_client);
     CreateGrids(m_client);
     CreateMenus();
+    ConnectKyuyoGrids();
     FitClientToControls();
 }
 
@@ -199,6 +200,7 @@ void FrmMain::CreateMenus() {
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
     ConnectViewMenu();
+    ConnectSekkeiMenus();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();
