@@ -50,6 +50,7 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
     LstFood->setSelectionMode(QAbstractItemView::SingleSelection);
     LstFood->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     LstFood->setUniformItemSizes(true);
+    LstFood->setTextElideMode(Qt::ElideNone); // a long name is scrolled to, never shortened
     LstFood->hide();
 
     MnuRight = new QMenu(QStringLiteral("右クリックメニュー"), this);
