@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace zkt {
 namespace {
@@ -307,7 +310,8 @@ void Grid::paintEvent(QPaintEvent* e) {
 void Grid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     update(CellRect(m_row, m_col));
-    AnnounceFocus();
+    // After the application has announced the grid itself, so the cell is what is spoken.
+    if (QAccessible::isActive()) QTimer::singleShot(0, this, [this] { AnnounceFocus(); });
     emit GotFocus(m_index);
 }
 

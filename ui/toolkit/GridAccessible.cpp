@@ -160,20 +160,22 @@ private:
     mutable QHash<int, QAccessible::Id> m_cells;
 };
 
-QList<QAccessibleInterface*> GridCell::columnHeaderCells() const {
+// The fixed cells heading a cell's column (columns true) or its row.
+QList<QAccessibleInterface*> HeaderCells(Grid* grid, int row, int col, bool columns) {
     QList<QAccessibleInterface*> out;
-    if (!m_grid || m_row < m_grid->FixedRows()) return out;
-    auto* table = QAccessible::queryAccessibleInterface(m_grid.data())->tableInterface();
-    for (int r = 0; r < m_grid->FixedRows(); ++r) out << table->cellAt(r, m_col);
+    const int fixed = columns ? grid->FixedRows() : grid->FixedCols();
+    if ((columns ? row : col) < fixed) return out;
+    auto* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    for (int i = 0; i < fixed; ++i) out << (columns ? table->cellAt(i, col) : table->cellAt(row, i));
     return out;
 }
 
+QList<QAccessibleInterface*> GridCell::columnHeaderCells() const {
+    return m_grid ? HeaderCells(m_grid.data(), m_row, m_col, true) : QList<QAccessibleInterface*>{};
+}
+
 QList<QAccessibleInterface*> GridCell::rowHeaderCells() const {
-    QList<QAccessibleInterface*> out;
-    if (!m_grid || m_col < m_grid->FixedCols()) return out;
-    auto* table = QAccessible::queryAccessibleInterface(m_grid.data())->tableInterface();
-    for (int c = 0; c < m_grid->FixedCols(); ++c) out << table->cellAt(m_row, c);
-    return out;
+    return m_grid ? HeaderCells(m_grid.data(), m_row, m_col, false) : QList<QAccessibleInterface*>{};
 }
 
 QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
