@@ -219,7 +219,6 @@ TEST_F(PickerTest, PlaceSizeAndScrollAreKeptForTheRun) {
     EXPECT_TRUE(List()->selectedItems().isEmpty());
 }
 
-#if __has_include("ui/dialogs/FrmFoodEdit.h")
 TEST_F(PickerTest, ShiftClickAndTheMenuOpenTheEditor) {
     for (int how = 0; how < 2; ++how) {
         SCOPED_TRACE(how);
@@ -244,7 +243,6 @@ TEST_F(PickerTest, ShiftClickAndTheMenuOpenTheEditor) {
         picker.reset();
     }
 }
-#endif
 
 // A pop-up menu nobody planned for fails the test at once instead of waiting for a click.
 TEST(PopupGuard, UnplannedMenuFailsAndCloses) {

@@ -455,7 +455,6 @@ TEST_F(KyuyoTest, NumberCellAndMenuOpenThePickerForTheSlot) {
     }
 }
 
-#if __has_include("ui/dialogs/FrmFoodShow.h")
 TEST_F(KyuyoTest, NameCellAndMenuShowTheCompositionOfTheSlot) {
     StartWithRation();
     state.KyuyoTable[13].Value[Price] = 45;
@@ -477,7 +476,6 @@ TEST_F(KyuyoTest, NameCellAndMenuShowTheCompositionOfTheSlot) {
         EXPECT_EQ(state.KyuyoTable[0].Value, state.KyuyoTable[13].Value);
     }
 }
-#endif
 
 // The menu keys reach their items with the focus in the amount editor too.
 TEST_F(KyuyoTest, MenuShortcutsWinOverTheAmountEditor) {
