@@ -2,8 +2,8 @@
 #include "ui/toolkit/TextBox.h"
 
 #include "state/Cp932.h"
-#include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Keys.h"
+#include "ui/toolkit/QtText.h"
 
 #include <QAction>
 #include <QKeyEvent>
