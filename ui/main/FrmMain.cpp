@@ -197,6 +197,7 @@ void FrmMain::CreateMenus() {
     for (QAction* a : {MnuHojo, MnuGraph, MnuClip, MnuNR}) a->setCheckable(true);
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
+    ConnectPrintMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();

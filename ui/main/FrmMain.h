@@ -21,6 +21,7 @@ class QMenu;
 
 namespace zkt {
 
+enum class PrintKind;
 class Grid;
 class Label;
 class LineControl;
@@ -94,6 +95,10 @@ private:
     void ShowRange(int label);
     void MnuCowStatesClick();
     void Recalculate();
+
+    // Printing (MenuPrint.cpp).
+    void ConnectPrintMenu();
+    void MnuPrintClick(PrintKind kind);
 
     AppState& m_state;
     QString m_programDir;
