@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "print/Printer.h"
 
+#include "files/SafeFile.h"
 #include "print/PainterTarget.h"
 #include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/QtText.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -94,20 +96,21 @@ bool PrintOnPrinter(AppState& s, PrintKind kind) {
     return false;
 }
 
+// The page is made in memory and written with the core's file replacement: QPdfWriter
+// ignores failed writes, so through QSaveFile a full disk left a cut file that committed.
 bool SavePdf(AppState& s, PrintKind kind, const QString& path, const QPageLayout& layout) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setPageLayout(layout);
         pdf.setCreator(QStringLiteral("ZKT WIN"));
         pdf.setTitle(kind == PrintKind::Seibun ? QStringLiteral("給与飼料成分") : QStringLiteral("和牛飼料計算"));
-        if (!Draw(s, kind, pdf)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!Draw(s, kind, pdf)) return false;
     }
-    return file.commit();
+    const QByteArray& bytes = buffer.data();
+    return ReplaceFile(StdStr(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ==
+           FileStatus::Ok;
 }
 
 QString DesignTitleOfCaption(const QString& caption) {
