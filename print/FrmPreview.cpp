@@ -96,7 +96,6 @@ FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
     CmdZoom[1] = MakeButton(PicMenu, QStringLiteral("CmdZoom(1)"), QStringLiteral("縮小"), 3960, 720);
     LblZoom = new QLabel(PicMenu);
     LblZoom->setObjectName(QStringLiteral("LblZoom"));
-    LblZoom->setAccessibleName(QStringLiteral("倍率"));
     PlaceTwips(LblZoom, 4800, 80, 720, kMenuHeight - 160);
 
     PicFrame = new QWidget(this);
@@ -184,6 +183,7 @@ void FrmPreview::LayoutPreview() {
     CmdZoom[1]->setEnabled(m_zoom != 0.6);
     CmdZoom[0]->setEnabled(m_zoom != 1);
     LblZoom->setText(QStr(FormatNumber(m_zoom * 100, "###")) + QLatin1Char('%'));
+    LblZoom->setAccessibleName(QStringLiteral("倍率 ") + LblZoom->text());
 }
 
 void FrmPreview::ScrollPage() {

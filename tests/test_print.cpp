@@ -321,6 +321,15 @@ TEST_F(PrintTest, PrintFromThePreviewKeepsItOpen) {
     });
 }
 
+TEST_F(PrintTest, APrinterThatRefusesTheJobIsReported) {
+    SystemPrinter().setOutputFileName(File(QStringLiteral("no such folder/printer.pdf")));
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("印刷できませんでした。\rプリンタの状態を確かめてください。"));
+    InPrintDialog([](FrmPrint* d) { Child<QPushButton>(d, "CmdOk")->click(); });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].style, kMbExclamation);
+}
+
 TEST_F(PrintTest, EveryControlIsNamedForScreenReaders) {
     const auto check = [](QWidget* window) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -340,6 +349,8 @@ TEST_F(PrintTest, EveryControlIsNamedForScreenReaders) {
     });
     InPreview([&](FrmPreview* p) {
         check(p);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Child(p, "LblZoom"))->text(QAccessible::Name),
+                  QStringLiteral("倍率 60%"));
         // The page reads as its text.
         const QString page = QAccessible::queryAccessibleInterface(Child(p, "PicPreview"))->text(QAccessible::Description);
         EXPECT_TRUE(page.contains(QStringLiteral("和牛飼料計算")));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -120,7 +121,15 @@ TEST_F(PrintQueueTest, WithTheQueueThePreviewOpens) {
             auto* p = qobject_cast<FrmPreview*>(w);
             ASSERT_NE(p, nullptr);
             // The page has the size of the queue's paper at 60 %.
-            EXPECT_GT(Child<QWidget>(p, "PicPreview")->height(), Child<QWidget>(p, "PicPreview")->width());
+            auto* page = Child<QWidget>(p, "PicPreview");
+            EXPECT_GT(page->height(), page->width());
+            // The real page set-up dialog on the queue, accepted as it comes.
+            WhenModal([](QWidget* setup) {
+                EXPECT_NE(qobject_cast<QDialog*>(setup), nullptr);
+                static_cast<QDialog*>(setup)->accept();
+            }, p);
+            Child<QPushButton>(p, "CmdSettei")->click();
+            EXPECT_GT(page->height(), page->width());
             p->reject();
         }, d);
         Child<QPushButton>(d, "CmdPreview")->click();
