@@ -5,8 +5,9 @@
 
 namespace zkt {
 
-bool CowFieldInRange(CowField field, std::string_view text) {
-    const double v = NumericValue(text);
+bool CowFieldInRange(CowField field, std::string_view text) { return CowValueInRange(field, NumericValue(text), text); }
+
+bool CowValueInRange(CowField field, double v, std::string_view text) {
     const bool zero = text == "0";
     switch (field) {
     case CowField::BW: return v >= 150 && v <= 700;

@@ -16,6 +16,9 @@ enum class CowField { BW, San, Milk, DG };
 // 25, milk above 0 and at most 15, gain above 0 and at most 3, each of these three also
 // exactly "0" (not "00", "0.0" or an empty text).
 bool CowFieldInRange(CowField field, std::string_view text);
+// The same rule for a value already read from `text` (the settings dialog tests its OK on
+// the value in single precision).
+bool CowValueInRange(CowField field, double value, std::string_view text);
 
 // Stores the numeric value of an in-range text (the gain in single precision).
 void StoreCowField(CowStates& cow, CowField field, std::string_view text);

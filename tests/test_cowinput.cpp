@@ -366,8 +366,9 @@ TEST_F(CowInputTest, CalfAgeEstimatesTheMilk) {
         const int result = syurei.exec();
         EXPECT_EQ(stillOpen, refused);
         EXPECT_EQ(result == QDialog::Accepted, !refused);
-        if (!refused) EXPECT_EQ(QStr(PlainSingle(syurei.SyureiMilk())), QString::fromLatin1(c.milk));
-        if (refused) {
+        if (!refused) {
+            EXPECT_EQ(QStr(PlainSingle(syurei.SyureiMilk())), QString::fromLatin1(c.milk));
+        } else {
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_EQ(boxes.Boxes()[0].style, kMbOk);
             EXPECT_EQ(boxes.Boxes()[0].title, kAppTitle);

@@ -196,7 +196,9 @@ TEST_F(StartupTest, WindowPositionAtStartAndExit) {
         Start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(screen.intersects(frm->frameGeometry()));
-        if (c.visible) EXPECT_EQ(frm->pos(), QPoint(PxX(c.ml), PxY(c.mt)));
+        if (c.visible) {
+            EXPECT_EQ(frm->pos(), QPoint(PxX(c.ml), PxY(c.mt)));
+        }
         const QPoint placed = frm->pos();
         Child<QAction>(frm.get(), "MnuQuite")->trigger();
         ASSERT_TRUE(frm->Ended());

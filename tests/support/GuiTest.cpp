@@ -119,7 +119,13 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
             ADD_FAILURE() << "no modal window appeared";
             return;
         }
-        act(modal);
+        // An exception must not cross Qt's event loop: it fails the test and closes the window.
+        try {
+            act(modal);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->done(QDialog::Rejected);
+        }
     });
     timer->start();
 }

@@ -82,7 +82,8 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other = nullptr);
 // on it. Installed by the tests' main.
 void InstallModalGuard();
 
-// A control found by its name (its objectName); a missing one fails the test.
+// A control found by its name (its objectName); a missing one fails the test (it throws,
+// which a test body or a WhenModal action reports).
 template <class T = QWidget>
 T* Child(const QObject* parent, const QString& name) {
     T* child = parent->findChild<T*>(name);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/FrmCowZKT.h"
 
+#include "ui/dialogs/CowFieldCheck.h"
 #include "ui/dialogs/FrmSyureiJ.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "state/Numbers.h"
 #include "ui/toolkit/Label.h"
@@ -71,12 +73,8 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
     ChkNin->setObjectName(QStringLiteral("ChkNin"));
     PlaceTwips(ChkNin, 1260, kRowTop + 2 * kRowStep, 300, kRowHeight);
 
-    CmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    PlaceTwips(CmdOk, 2940, 240, 1080, 360);
-    CmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    PlaceTwips(CmdCancel, 2940, 720, 1080, 360);
+    CmdOk = MakeButton(this, "CmdOk", QStringLiteral("&OK"), 2940, 240, 1080, 360);
+    CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("&Cancel"), 2940, 720, 1080, 360);
     connect(CmdOk, &QPushButton::clicked, this, &FrmCowZKT::Ok);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -115,6 +113,11 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
     TxtBw->setFocus();
 }
 
+// The boxes report their focus to the dialog; none may reach it while it is torn down.
+FrmCowZKT::~FrmCowZKT() {
+    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
+}
+
 TextBox* FrmCowZKT::Box(CowField field) const {
     switch (field) {
     case CowField::BW: return TxtBw;
@@ -131,24 +134,7 @@ void FrmCowZKT::SetLabelFocus(int label, bool focused) {
     Lbl[label]->setFont(f);
 }
 
-// Only the dialog's text changes: an entry in range is shown in plain form, one out of
-// range returns to the value in the state.
-void FrmCowZKT::FieldCheck(CowField field) {
-    TextBox* box = Box(field);
-    const std::string text = StdStr(box->text());
-    if (!CowFieldInRange(field, text)) {
-        box->SetText(QStr(CowFieldText(m_state.Cow, field)));
-        return;
-    }
-    CowStates shown{};
-    zkt::StoreCowField(shown, field, text);
-    box->SetText(QStr(CowFieldText(shown, field)));
-    if (field == CowField::San) {
-        const bool growing = TakesDailyGain(shown.San);
-        if (!growing) TxtDg->SetText(QStringLiteral("0"));
-        TxtDg->setEnabled(growing);
-    }
-}
+void FrmCowZKT::FieldCheck(CowField field) { CheckCowField(Box(field), field, m_state.Cow, TxtDg); }
 
 // Enter moves on in a ring: weight, parity, pregnancy, milk, gain (when it applies), weight.
 void FrmCowZKT::EnterIn(QWidget* field) {

@@ -25,6 +25,7 @@ class FrmCowZKT final : public QDialog {
 public:
     // `mainWindow` is the window it is placed from.
     FrmCowZKT(AppState& state, QWidget* mainWindow);
+    ~FrmCowZKT() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmSyureiJ.h"
 
 #include "state/Numbers.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
@@ -36,12 +37,8 @@ FrmSyureiJ::FrmSyureiJ(QWidget* cowDialog) : QDialog(cowDialog) {
     m_weeks->setBuddy(TxtWeeks);
     PlaceTwips(m_weeks, 960, 345, 600, 240);
     TxtWeeks->setAccessibleName(QStringLiteral("子牛週齢"));
-    CmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    PlaceTwips(CmdOk, 1800, 120, 1020, 330);
-    CmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    PlaceTwips(CmdCancel, 1800, 540, 1020, 330);
+    CmdOk = MakeButton(this, "CmdOk", QStringLiteral("&OK"), 1800, 120, 1020, 330);
+    CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("&Cancel"), 1800, 540, 1020, 330);
     connect(CmdOk, &QPushButton::clicked, this, &FrmSyureiJ::Ok);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 

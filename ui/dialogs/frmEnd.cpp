@@ -3,10 +3,11 @@
 
 #include "state/AppState.h"
 #include "ui/main/MainRoutines.h"
+#include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -14,27 +15,6 @@ namespace zkt {
 namespace {
 
 constexpr double kWidth = 3930, kHeight = 2085;
-
-// A small black-and-white cow's face.
-QPixmap CowPicture(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(2, 6, 8, 5));  // ears
-    p.drawEllipse(QRectF(22, 6, 8, 5));
-    p.drawRoundedRect(QRectF(7, 4, 18, 22), 7, 7);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QRectF(14, 5, 9, 8)); // patch
-    p.drawEllipse(QRectF(11, 13, 2.5, 2.5));
-    p.drawEllipse(QRectF(18.5, 13, 2.5, 2.5));
-    p.setBrush(QColor(0xF0, 0xB0, 0xB0));
-    p.drawRoundedRect(QRectF(9, 18, 14, 9), 4, 4); // muzzle
-    return pm;
-}
 
 } // namespace
 
@@ -60,13 +40,9 @@ frmEnd::frmEnd(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_
     optEnd[0] = new QRadioButton(QStringLiteral("更新せずに終了する。(&Q)"), this);
     PlaceTwips(optEnd[0], 240, 1020, 3540, 270);
     for (int i = 0; i < 2; ++i) optEnd[i]->setObjectName(QStringLiteral("optEnd(%1)").arg(i));
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk = MakeButton(this, "cmdOk", QStringLiteral("&OK"), 1200, 1350, 1080, 330);
     cmdOk->setDefault(true);
-    PlaceTwips(cmdOk, 1200, 1350, 1080, 330);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    PlaceTwips(cmdCancel, 2400, 1350, 1080, 330);
+    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"), 2400, 1350, 1080, 330);
     connect(cmdOk, &QPushButton::clicked, this, &frmEnd::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
 

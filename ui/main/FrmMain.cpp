@@ -3,6 +3,7 @@
 
 #include "calc/CalcRation.h"
 #include "files/FoodFile.h"
+#include "ui/main/FoodFileMessage.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Help.h"
@@ -197,6 +198,7 @@ void FrmMain::CreateMenus() {
     for (QAction* a : {MnuHojo, MnuGraph, MnuClip, MnuNR}) a->setCheckable(true);
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
+    ConnectViewMenu();
     ConnectPrintMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
@@ -211,6 +213,7 @@ void FrmMain::CreateMenus() {
     MnuHelp_->setObjectName(QStringLiteral("MnuHelp_"));
     MnuHelp = AddItem(MnuHelp_, "MnuHelp", QStringLiteral("ヘルプ(&H)"));
     MnuAbout = AddItem(MnuHelp_, "MnuAbout", QStringLiteral("バージョン情報(&A)"));
+    ConnectOptionAndHelp();
 
     R_menu = new QMenu(QStringLiteral("給与飼料操作"), this);
     R_menu->setObjectName(QStringLiteral("R_menu"));
@@ -284,15 +287,8 @@ void FrmMain::PlaceAtStoredPosition() {
 void FrmMain::LoadFoodFile() {
     const FileStatus st = ReadFoodFile(m_state);
     if (st == FileStatus::Ok) return;
-    const QString path = QStr(m_state.CurrentFoodFile);
-    if (st == FileStatus::NotFound) {
-        MsgBox(QStringLiteral("飼料成分ファイルが見つかりません。\r") + path + QStringLiteral("\r飼料の登録がない状態で始めます。"),
-               kMbExclamation);
-        return;
-    }
-    m_unreadFoodFile = m_state.CurrentFoodFile;
-    MsgBox(QStringLiteral("飼料成分ファイルを読み込めません。\r") + path + QStringLiteral("\r飼料の登録がない状態で始めます。"),
-           kMbExclamation);
+    if (st != FileStatus::NotFound) m_unreadFoodFile = m_state.CurrentFoodFile;
+    ReportFoodFileNotRead(st, m_state.CurrentFoodFile, QStringLiteral("飼料の登録がない状態で始めます。"));
 }
 
 void FrmMain::ShowCowStates() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "state/AppState.h"
+#include "state/ClipTable.h"
 #include "state/CowInput.h"
 #include "ui/main/MainRoutines.h"
 
@@ -22,6 +23,9 @@ class QMenu;
 namespace zkt {
 
 enum class PrintKind;
+class FrmClip;
+class FrmGraph;
+class FrmHojohyouZKT;
 class Grid;
 class Label;
 class LineControl;
@@ -54,6 +58,7 @@ public:
     bool Ended() const { return m_ended; }
 
     bool SaveFoodFile() override;
+    void BringToFront() override;
 
     // When the settings file could not be read, it is left as it is at exit.
     void SetWriteSettingsAtExit(bool write) { m_writeSettings = write; }
@@ -85,6 +90,12 @@ private:
     void FitClientToControls();
     void FillHojo();
 
+    // The View menu's windows (MenuViews.cpp).
+    void ConnectViewMenu();
+    void MnuHojoClick(bool checked);
+    void MnuGraphClick(bool checked);
+    void MnuClipClick(bool checked);
+
     // The cow-state line.
     void ConnectCowLine();
     TextBox* CowBox(CowField field) const;
@@ -94,6 +105,8 @@ private:
     void CommitNin();
     void ShowRange(int label);
     void MnuCowStatesClick();
+    void ConnectOptionAndHelp();
+    void MnuIniClick();
     void Recalculate();
 
     // Printing (MenuPrint.cpp).
@@ -107,6 +120,10 @@ private:
     Grid* m_grdHojo = nullptr;
     std::function<void()> m_graphRedraw;
     std::vector<QPointer<QWidget>> m_views;
+    QPointer<FrmHojohyouZKT> m_hojo;
+    QPointer<FrmGraph> m_graph;
+    QPointer<FrmClip> m_clipWindow;
+    ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
     bool m_ended = false;
     std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up

@@ -19,6 +19,9 @@ public:
     virtual void ShowResult() = 0;
     virtual void ShowKyuyo() = 0;
 
+    // Raises and activates the main window; the views' Escape key.
+    virtual void BringToFront() = 0;
+
     // Saves the library to the current feed file; a failure is reported and returns false.
     virtual bool SaveFoodFile() = 0;
 };

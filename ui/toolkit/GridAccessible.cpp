@@ -34,9 +34,10 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
 
+    // A cell scrolled out of view has no place on the screen.
     QRect rect() const override {
-        if (!m_grid) return {};
-        const QRect r = m_grid->CellRect(m_row, m_col);
+        if (!m_grid || !m_grid->CellVisible(m_row, m_col)) return {};
+        const QRect r = m_grid->CellRect(m_row, m_col).intersected(m_grid->Inside());
         return QRect(m_grid->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -57,8 +58,9 @@ public:
         s.focusable = !m_grid->IsFixed(m_row, m_col);
         s.selectable = s.focusable;
         s.focused = current && m_grid->hasFocus();
-        s.selected = current && s.selectable;
-        s.invisible = !m_grid->isVisible();
+        s.selected = m_grid->IsSelected(m_row, m_col) && s.selectable;
+        s.offscreen = !m_grid->CellVisible(m_row, m_col);
+        s.invisible = !m_grid->isVisible() || s.offscreen;
         return s;
     }
 
@@ -125,10 +127,14 @@ public:
         m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
-    int selectedCellCount() const override { return SelectableCurrent() ? 1 : 0; }
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     QList<QAccessibleInterface*> selectedCells() const override {
-        if (!SelectableCurrent()) return {};
-        return {cellAt(grid()->Row(), grid()->Col())};
+        QList<QAccessibleInterface*> out;
+        const Grid* g = grid();
+        for (int r = g->SelStartRow(); r <= g->SelEndRow(); ++r)
+            for (int c = g->SelStartCol(); c <= g->SelEndCol(); ++c)
+                if (!g->IsFixed(r, c)) out << cellAt(r, c);
+        return out;
     }
     QString columnDescription(int col) const override {
         return grid()->FixedRows() > 0 ? grid()->TextMatrix(0, col).trimmed() : QString();
@@ -151,25 +157,25 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
-    bool SelectableCurrent() const { return !grid()->IsFixed(grid()->Row(), grid()->Col()); }
-
     mutable QHash<int, QAccessible::Id> m_cells;
 };
 
-QList<QAccessibleInterface*> GridCell::columnHeaderCells() const {
+// The fixed cells heading a cell's column (columns true) or its row.
+QList<QAccessibleInterface*> HeaderCells(Grid* grid, int row, int col, bool columns) {
     QList<QAccessibleInterface*> out;
-    if (!m_grid || m_row < m_grid->FixedRows()) return out;
-    auto* table = QAccessible::queryAccessibleInterface(m_grid.data())->tableInterface();
-    for (int r = 0; r < m_grid->FixedRows(); ++r) out << table->cellAt(r, m_col);
+    const int fixed = columns ? grid->FixedRows() : grid->FixedCols();
+    if ((columns ? row : col) < fixed) return out;
+    auto* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    for (int i = 0; i < fixed; ++i) out << (columns ? table->cellAt(i, col) : table->cellAt(row, i));
     return out;
 }
 
+QList<QAccessibleInterface*> GridCell::columnHeaderCells() const {
+    return m_grid ? HeaderCells(m_grid.data(), m_row, m_col, true) : QList<QAccessibleInterface*>{};
+}
+
 QList<QAccessibleInterface*> GridCell::rowHeaderCells() const {
-    QList<QAccessibleInterface*> out;
-    if (!m_grid || m_col < m_grid->FixedCols()) return out;
-    auto* table = QAccessible::queryAccessibleInterface(m_grid.data())->tableInterface();
-    for (int c = 0; c < m_grid->FixedCols(); ++c) out << table->cellAt(m_row, c);
-    return out;
+    return m_grid ? HeaderCells(m_grid.data(), m_row, m_col, false) : QList<QAccessibleInterface*>{};
 }
 
 QAccessibleInterface* GridFactory(const QString& className, QObject* object) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/toolkit/TextBox.h"
 
+#include "state/Cp932.h"
+#include "ui/toolkit/QtText.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QValidator>
@@ -36,7 +39,22 @@ void TextBox::SetText(const QString& text) {
 }
 
 bool TextBox::WithinLimit(const QString& text) const {
-    return m_maxLength <= 0 || text.size() <= m_maxLength || text.size() <= m_current.size();
+    if (m_maxLength <= 0) return true;
+    const qsizetype length = Length(text);
+    return length <= m_maxLength || length <= Length(m_current);
+}
+
+bool TextBox::Cp932Char(QChar c) {
+    // Every character of code page 932 lies in the basic plane: half a surrogate pair is
+    // something it cannot hold.
+    return !c.isSurrogate() && IsCp932(StdStr(QString(c)));
+}
+
+qsizetype TextBox::Cp932Bytes(const QString& text) {
+    if (const auto bytes = Cp932Length(StdStr(text))) return static_cast<qsizetype>(*bytes);
+    qsizetype bytes = 0;
+    for (QChar c : text) bytes += Cp932Char(c) ? static_cast<qsizetype>(*Cp932Length(StdStr(QString(c)))) : 2;
+    return bytes;
 }
 
 qsizetype TextBox::Refused(const QString& text) const {

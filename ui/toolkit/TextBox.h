@@ -23,6 +23,10 @@ public:
     void SetText(const QString& text);
 
     void SetMaxLength(int n) { m_maxLength = n; }
+    // How the longest text is counted: in characters unless told otherwise (a feed name
+    // counts code page 932 bytes, Cp932Bytes).
+    using LengthMeasure = std::function<qsizetype(const QString&)>;
+    void SetLengthMeasure(LengthMeasure measure) { m_measure = std::move(measure); }
     int MaxLength() const { return m_maxLength; }
     // Whether an edit that leads to `text` stays within the limit, and whether it is let
     // through at all (the limit and the filter).
@@ -37,6 +41,10 @@ public:
     // Digits only, or digits and ".".
     static bool Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
     static bool DigitOrPoint(QChar c) { return Digit(c) || c == QLatin1Char('.'); }
+    // A character code page 932 can hold, and the length of a text in its bytes (a
+    // character it cannot hold counts 2, so such a text never looks shorter than it is).
+    static bool Cp932Char(QChar c);
+    static qsizetype Cp932Bytes(const QString& text);
 
 signals:
     // The focus coming into the field and leaving it for another control; not a menu
@@ -52,10 +60,12 @@ protected:
 private:
     bool MenuShortcut(const QKeyEvent* e) const;
     qsizetype Refused(const QString& text) const;
+    qsizetype Length(const QString& text) const { return m_measure ? m_measure(text) : text.size(); }
 
     int m_maxLength = 0; // 0: no limit
     QString m_current;   // the text before the edit being checked
     CharFilter m_filter;
+    LengthMeasure m_measure;
 };
 
 } // namespace zkt

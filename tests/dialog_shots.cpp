@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// Shows the composition editor and view offscreen with long texts and saves each as a PNG,
+// to look at clipped or overlapping texts: dialog-shots [directory].
+#include "ui/dialogs/FrmFoodEdit.h"
+#include "ui/dialogs/FrmFoodShow.h"
+#include "ui/toolkit/Program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Save(QWidget& w, const QString& dir, const char* name) {
+    w.show();
+    QApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!w.grab().save(path)) std::fprintf(stderr, "dialog-shots: cannot write %s\n", qPrintable(path));
+    else std::printf("dialog-shots: %s\n", qPrintable(path));
+    w.hide();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    zkt::SetUpApplication(app);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(dir);
+
+    zkt::AppState state;
+    QWidget main;
+    main.setGeometry(0, 0, 800, 600);
+    // The widest a name can be: 17 double-byte characters.
+    zkt::FoodRecord& feed = state.FoodTable[123];
+    feed.FoodName = "ビートパルプ輸入品ペレット加工済み";
+    const float values[] = {110, 12.25f, 9.85f, 100.5f, 4.85f, 3.98f, 0.36f, 0.23f, 29.5f, 36.75f, 62.05f, 9999};
+    for (int k = 1; k <= zkt::kFoodValues; ++k) feed.FoodValue[k] = values[k - 1];
+    state.EditCode = 123;
+    state.EditEntry = feed;
+    zkt::FrmFoodEdit edit(state, &main);
+    Save(edit, dir, "food-edit");
+
+    zkt::KyuyoSlot& shown = state.KyuyoTable[0];
+    shown.Name = "ビートパルプ（輸入・ペレット・加工済み）ＷＷＷ";
+    for (int k = 1; k <= zkt::kFoodValues; ++k) shown.Value[k] = values[k - 1] * (k == zkt::Price ? 10 : 1);
+    zkt::FrmFoodShow show(state, &main);
+    Save(show, dir, "food-show");
+    return 0;
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs/FrmFoodShow.h"
+
+#include "state/Numbers.h"
+#include "ui/toolkit/Controls.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zkt {
+namespace {
+
+constexpr double kWidth = 4200, kHeight = 3690;
+constexpr double kRowTop = 780, kRowStep = 300, kRowHeight = 255;
+constexpr double kCaptionWidth = 600, kValueWidth = 1020;
+constexpr double kColumnLeft[] = {180, 2100}; // values 1 to 6, values 7 to 12
+constexpr int kRows = 6;
+
+const char* const kCaptions[kFoodValues] = {"D M", "C P", "DCP", "TDN", "D E", "M E",
+                                            "Ca", "P", "C F", "ADF", "NDF", "価格"};
+
+} // namespace
+
+FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opener) {
+    setObjectName(QStringLiteral("FrmFoodShow"));
+    setWindowTitle(QStringLiteral("飼料成分値"));
+    // A fixed tool window with its close button only, out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow));
+
+    const KyuyoSlot& shown = state.KyuyoTable[0];
+    LblValue[0] = new QLabel(QStr(shown.Name), this);
+    LblValue[0]->setObjectName(QStringLiteral("LblValue(0)"));
+    LblValue[0]->setAccessibleName(QStringLiteral("飼料名"));
+    LblValue[0]->setWordWrap(true);
+    LblValue[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(LblValue[0], 180, 120, kWidth - 450, 540);
+
+    for (int k = 1; k <= kFoodValues; ++k) {
+        const double left = kColumnLeft[(k - 1) / kRows];
+        const double top = kRowTop + ((k - 1) % kRows) * kRowStep;
+        auto* caption = new QLabel(QString::fromUtf8(kCaptions[k - 1]), this);
+        caption->setObjectName(QStringLiteral("Lbl(%1)").arg(k - 1));
+        PlaceTwips(caption, left, top, kCaptionWidth, kRowHeight);
+        Lbl[k - 1] = caption;
+        auto* value = new QLabel(QStr(FormatSingle(shown.Value[k], " ##0.0#")), this);
+        value->setObjectName(QStringLiteral("LblValue(%1)").arg(k));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setAccessibleName(caption->text());
+        PlaceTwips(value, left + kCaptionWidth, top, kValueWidth, kRowHeight);
+        LblValue[k] = value;
+    }
+
+    CmdOk = MakeButton(this, "CmdOk", QStringLiteral("&OK"), (kWidth - 90 - 1080) / 2, kRowTop + kRows * kRowStep + 120,
+                       1080, 360);
+    connect(CmdOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Key preview: Enter and Escape close it wherever the focus is.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    MoveFromMainWindow(this, opener, 3000, 800);
+    CmdOk->setFocus();
+}
+
+bool FrmFoodShow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace zkt

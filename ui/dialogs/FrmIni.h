@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "state/CowInput.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+namespace zkt {
+
+class TextBox;
+
+// The settings dialog: the designer's name, the default cow, the two files and the two
+// options. OK writes the settings file and puts the name and files into use at once,
+// reloading the library; Cancel stores nothing.
+class FrmIni final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmIni)
+public:
+    // Placed from `mainWindow`'s corner; the settings file is written in `programDir`.
+    FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow);
+    ~FrmIni() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TextBox* Box(CowField field) const;
+    void EnterIn(QWidget* field);
+    void ChooseFile(bool food);
+    void Ok();
+
+    AppState& m_state;
+    QString m_programDir;
+    TextBox* TxtUserName = nullptr;
+    QGroupBox* FrameJoutai = nullptr;
+    TextBox* TxtBw = nullptr;
+    TextBox* TxtSan = nullptr;
+    TextBox* TxtMilk = nullptr;
+    QCheckBox* ChkNin = nullptr;
+    TextBox* TxtDg = nullptr;
+    QGroupBox* FrameFile = nullptr;
+    TextBox* TxtFood = nullptr;
+    QPushButton* CmdFood = nullptr;
+    TextBox* TxtSekkei = nullptr;
+    QPushButton* CmdSekkei = nullptr;
+    QGroupBox* frameOption = nullptr;
+    QCheckBox* chkFoodSave = nullptr;
+    QCheckBox* chkClip = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdCancel = nullptr;
+};
+
+} // namespace zkt

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The Option and Help menus: the settings dialog, the help document and the about box.
+#include "ui/main/FrmMain.h"
+
+#include "ui/dialogs/FrmAboutZKT.h"
+#include "ui/dialogs/FrmIni.h"
+#include "ui/toolkit/Help.h"
+#include "ui/views/FrmClip.h"
+
+#include <QAction>
+
+namespace zkt {
+
+void FrmMain::ConnectOptionAndHelp() {
+    connect(MnuIni, &QAction::triggered, this, &FrmMain::MnuIniClick);
+    connect(MnuHelp, &QAction::triggered, this, [this] { LaunchHelp(m_helpFile); });
+    connect(MnuAbout, &QAction::triggered, this, [this] {
+        FrmAboutZKT about(this);
+        about.exec();
+    });
+}
+
+void FrmMain::MnuIniClick() {
+    FrmIni ini(m_state, m_programDir, this);
+    ini.exec();
+    // A clip window on screen shows the option at once; a hidden one keeps its box, and the
+    // copy order it gives, until it is next made.
+    if (MnuClip->isChecked() && m_clipWindow) m_clipWindow->ShowClipOption();
+}
+
+} // namespace zkt
