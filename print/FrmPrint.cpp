@@ -16,7 +16,7 @@
 namespace zkt {
 namespace {
 
-constexpr double kWidth = 5100, kHeight = 2280; // outer size, twips
+constexpr double kWidth = 5580, kHeight = 2280; // outer size, twips
 constexpr double kRowHeight = 300, kStripHeight = 540;
 constexpr double kButtonWidth = 1080, kButtonHeight = 360;
 
@@ -42,7 +42,7 @@ FrmPrint::FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWid
         {&TxtYear, "TxtYear", 4, 240, 240, 660, "年", 930, 270},
         {&TxtMonth, "TxtMonth", 2, 1260, 240, 420, "月", 1710, 270},
         {&TxtDay, "TxtDay", 2, 2040, 240, 420, "日", 2490, 270},
-        {&TxtName, "TxtName", 20, 1260, 720, 3360, "畜主氏名", 240, 960},
+        {&TxtName, "TxtName", 20, 1260, 720, 3960, "畜主氏名", 240, 960},
     };
     for (int i = 0; i < 4; ++i) {
         const auto& b = boxes[i];
