@@ -134,7 +134,7 @@ FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
                     {Qt::Key_Left, Hscrl, QAbstractSlider::SliderSingleStepSub}};
         e->ignore();
         for (const auto& k : keys)
-            if (e->key() == k.key && k.bar->isVisible()) {
+            if (e->key() == k.key && !k.bar->isHidden()) {
                 k.bar->triggerAction(k.action);
                 e->accept();
             }
@@ -187,7 +187,7 @@ void FrmPreview::LayoutPreview() {
 }
 
 void FrmPreview::ScrollPage() {
-    const double v = Vscrl->isVisible() ? Vscrl->value() : 0, h = Hscrl->isVisible() ? Hscrl->value() : 0;
+    const double v = Vscrl->isHidden() ? 0 : Vscrl->value(), h = Hscrl->isHidden() ? 0 : Hscrl->value();
     PicPreview->move(PxX(kPageInset - h), PxY(kPageInset - v));
 }
 

@@ -276,6 +276,11 @@ TEST_F(PrintTest, ScrollBarsAppearOnlyWhenThePageDoesNotFit) {
         EXPECT_NEAR(frame->width() - (page->x() + page->width()), PxX(150), 1);
         EXPECT_EQ(v->x(), frame->width());
         EXPECT_EQ(h->y(), frame->y() + frame->height());
+        // The keys scroll the page as the bars do.
+        v->setValue(0);
+        QTest::keyClick(page, Qt::Key_PageDown);
+        EXPECT_EQ(v->value(), v->pageStep());
+        EXPECT_EQ(page->y(), PxY(100 - v->value()));
     });
 }
 
