@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Shows the composition editor and view offscreen with long texts and saves each as a PNG,
-// to look at clipped or overlapping texts: dialog-shots [directory].
+// Shows the composition editor and view offscreen with long texts, and the print dialog and
+// the preview of the worked ration, and saves each as a PNG, to look at clipped or
+// overlapping texts: dialog-shots [directory].
+#include "calc/CalcRation.h"
+#include "print/FrmPreview.h"
+#include "print/FrmPrint.h"
+#include "tests/WorkedExample.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/dialogs/FrmFoodShow.h"
 #include "ui/toolkit/Program.h"
@@ -50,5 +55,14 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= zkt::kFoodValues; ++k) shown.Value[k] = values[k - 1] * (k == zkt::Price ? 10 : 1);
     zkt::FrmFoodShow show(state, &main);
     Save(show, dir, "food-show");
+
+    zkt::AppState worked = zkt::test::WorkedExample();
+    zkt::CalcRation(worked);
+    worked.CurUserName = "佐藤 普及員";
+    worked.PrintHeader = {"2024", "05", "01", "ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ"};
+    zkt::FrmPrint print(worked, zkt::PrintKind::Result, QStringLiteral("計算結果.pdf"), &main);
+    Save(print, dir, "print");
+    zkt::FrmPreview preview(worked, zkt::PrintKind::Result, &main);
+    Save(preview, dir, "preview");
     return 0;
 }

@@ -201,6 +201,7 @@ void FrmMain::CreateMenus() {
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
     ConnectViewMenu();
     ConnectSekkeiMenus();
+    ConnectPrintMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();

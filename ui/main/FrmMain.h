@@ -23,6 +23,7 @@ class QMenu;
 
 namespace zkt {
 
+enum class PrintKind;
 class FrmClip;
 class FrmGraph;
 class FrmHojohyouZKT;
@@ -135,6 +136,10 @@ private:
     void MnuClearClick();
     void MnuDeleteClick();
     void ClearAllFeeds();
+
+    // Printing (MenuPrint.cpp).
+    void ConnectPrintMenu();
+    void MnuPrintClick(PrintKind kind);
 
     AppState& m_state;
     QString m_programDir;
