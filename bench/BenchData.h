@@ -2,6 +2,7 @@
 // The data every benchmark works on.
 #pragma once
 
+#include "files/SekkeiFile.h"
 #include "state/AppState.h"
 
 #include <memory>
@@ -36,6 +37,18 @@ inline const FoodTable& Library() {
         return t;
     }();
     return *table;
+}
+
+// A design file with every one of its 300 designs in use: a titled full ration each.
+inline FileStatus MakeFullSekkeiFile(const std::string& path) {
+    if (const FileStatus st = MakeSekkeiFile(path); st != FileStatus::Ok) return st;
+    const AppState ration = FullRation();
+    SekkeiDesign d{"", ration.Cow, ration.KyuyoTable, ration.CostTable};
+    for (int n = 1; n <= kDesigns; ++n) {
+        d.Title = "繁殖雌牛　分娩後　設計" + std::to_string(n);
+        if (const FileStatus st = WriteSekkei(path, n, d); st != FileStatus::Ok) return st;
+    }
+    return FileStatus::Ok;
 }
 
 } // namespace zkt::bench
