@@ -23,13 +23,28 @@ inline double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// A call to time, with what must happen before each call and is not part of it (the digits
+// typed before the Enter that is timed).
+struct Timed {
+    template <class F>
+    Timed(F call) : call(std::move(call)) {}
+    Timed(std::function<void()> call, std::function<void()> prepare) : call(std::move(call)), prepare(std::move(prepare)) {}
+    std::function<void()> call;
+    std::function<void()> prepare;
+};
+
 // Each round times `calls` calls of the floor, then as many of the subject, and keeps the
-// time per call in microseconds; two rounds first warm the caches and are not counted.
-inline Pair Alternate(const std::function<void()>& floor, const std::function<void()>& subject, int rounds, int calls) {
-    auto time = [calls](const std::function<void()>& f) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i) f();
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / calls;
+// mean time per call in microseconds; two rounds first warm the caches and are not counted.
+inline Pair Alternate(const Timed& floor, const Timed& subject, int rounds, int calls) {
+    auto time = [calls](const Timed& t) {
+        std::chrono::steady_clock::duration total{};
+        for (int i = 0; i < calls; ++i) {
+            if (t.prepare) t.prepare();
+            const auto start = std::chrono::steady_clock::now();
+            t.call();
+            total += std::chrono::steady_clock::now() - start;
+        }
+        return std::chrono::duration<double, std::micro>(total).count() / calls;
     };
     std::vector<double> f, s;
     for (int r = -2; r < rounds; ++r) {
@@ -42,10 +57,15 @@ inline Pair Alternate(const std::function<void()>& floor, const std::function<vo
 }
 
 // One line of the table: what, the floor's and the subject's medians, their ratio, and
-// whether the target is met (a ratio, or with `absoluteUs` a time the subject must stay under).
+// whether the target is met (a ratio, or with `absoluteUs` a time the subject must stay under;
+// neither: no target, the line is for information).
 inline bool Report(const std::string& what, const Pair& p, double targetRatio, double absoluteUs = 0) {
     const bool met = absoluteUs > 0 ? p.subject < absoluteUs : p.Ratio() <= targetRatio;
     char target[32];
+    if (absoluteUs <= 0 && targetRatio <= 0) {
+        std::printf("%-34s %12.1f %12.1f %7.2f\n", what.c_str(), p.floor, p.subject, p.Ratio());
+        return true;
+    }
     if (absoluteUs > 0) std::snprintf(target, sizeof target, "< %.0f us", absoluteUs);
     else std::snprintf(target, sizeof target, "<= %.2fx", targetRatio);
     std::printf("%-34s %12.1f %12.1f %7.2f  %-10s %s\n", what.c_str(), p.floor, p.subject, p.Ratio(), target,

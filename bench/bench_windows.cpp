@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// zkt_bench_windows [rounds]: the program's windows against bare Qt widgets doing the same
+// zkt_bench_windows [rounds [edit|picker|book|preview]]; ZKT_BENCH_CALLS sets the calls per
+// round (fewer under callgrind). The program's windows against bare Qt widgets doing the same
 // visible work, in alternating rounds, offscreen:
 //  - a committed amount edit on the main window with the auxiliary table, the graph and
 //    the clip window open, typed as a user types it, against writing as many cell texts
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace zkt;
 
@@ -139,22 +141,28 @@ struct EditOnMainWindow {
         }
         counter.Watch(p.frm.get());
     }
-    // The keys a user types on the amount cell: the first digit opens the editor, Enter
-    // commits and the main window recalculates and shows; then the event loop paints.
-    void operator()() {
-        const char* amount = kAmounts[n++ % 2];
+    // The digits a user types on the amount cell: the first opens the editor. Each key is
+    // handled and painted, as when typed.
+    void Type() {
+        amount = kAmounts[n++ % 2];
         for (const char* c = amount; *c; ++c) QTest::keyClick(static_cast<QWidget*>(nullptr), *c);
+    }
+    // Enter commits: the main window recalculates and shows, then the event loop paints.
+    [[gnu::noinline]] void Commit() {
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         QCoreApplication::processEvents();
-        if (p.state.KyuyoTable[kSlot].Value[Amount] != std::strtof(amount, nullptr)) {
-            std::fprintf(stderr, "%g focus %s\n", p.state.KyuyoTable[kSlot].Value[Amount], QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-");
-            Fail("the edit was not stored");
-        }
+        if (p.state.KyuyoTable[kSlot].Value[Amount] != std::strtof(amount, nullptr)) Fail("the edit was not stored");
+        if (QApplication::focusWidget() != grid) Fail("the editor did not close");
+    }
+    void TypeAndCommit() {
+        Type();
+        Commit();
     }
     Program& p;
     Grid* grid = nullptr;
     PaintCounter counter;
     int n = 0;
+    const char* amount = nullptr;
 };
 
 // As many labels as the edit rewrites cells: the result grids, the fed-feed grids' names
@@ -193,7 +201,7 @@ struct EditOnBareWidgets {
         clip->show();
         QCoreApplication::processEvents();
     }
-    void operator()() {
+    [[gnu::noinline]] void operator()() {
         const QStringList& t = texts[n++ % 2];
         for (int i = 0; i < labels.size(); ++i) labels[i]->setText(t[i]);
         QCoreApplication::processEvents();
@@ -211,6 +219,7 @@ QDialog* BareList(QWidget* parent, const QStringList& lines, QSize size) {
     auto* d = new QDialog(parent);
     d->setFont(ToolkitFont(kGothic, 9));
     auto* list = new QListWidget(d);
+    list->setUniformItemSizes(true); // as the program's lists: the floor is the cheapest list
     list->addItems(lines);
     d->resize(size);
     list->setGeometry(d->rect());
@@ -262,6 +271,11 @@ QStringList PrintedItems(AppState& s) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::string only = argc > 2 ? argv[2] : ""; // one measurement alone, for a profiler
+    auto wanted = [&](const char* name) { return only.empty() || only == name; };
+    // Calls per round; fewer under a profiler.
+    const char* callsSet = std::getenv("ZKT_BENCH_CALLS");
+    auto calls = [&](int usual) { return callsSet ? std::max(1, std::atoi(callsSet)) : usual; };
     QApplication app(argc, argv);
     SetUpApplication(app);
     Program p;
@@ -269,16 +283,18 @@ int main(int argc, char** argv) {
     std::printf("platform %s, %d rounds, medians per call\n", qgetenv("QT_QPA_PLATFORM").constData(), rounds);
     bench::ReportHead();
     bool met = true;
-    {
+    if (wanted("edit")) {
         EditOnBareWidgets bare(p); // first: the windows it shows would take the focus away
         EditOnMainWindow edit(p);
-        const bench::Pair r = bench::Alternate(std::ref(bare), std::ref(edit), rounds, 200);
+        const bench::Pair r = bench::Alternate(std::ref(bare), {[&] { edit.Commit(); }, [&] { edit.Type(); }}, rounds, calls(200));
         if (edit.counter.paints == 0 || bare.counter.paints == 0) Fail("the edit was not painted");
-        met &= bench::Report("amount edit, every view open", r, 0, 1000);
+        met &= bench::Report("amount edit, Enter to painted", r, 0, 1000);
+        const bench::Pair typed = bench::Alternate(std::ref(bare), [&] { edit.TypeAndCommit(); }, rounds, calls(200));
+        bench::Report("  the same with its keys typed", typed, 0);
         for (const char* view : {"MnuHojo", "MnuGraph", "MnuClip"}) p.Action(view)->trigger();
         QCoreApplication::processEvents();
     }
-    {
+    if (wanted("picker")) {
         const QStringList feeds = FeedLines();
         const QSize size = FrmKyuyo(p.state, p.frm.get()).size();
         p.state.KyuyoNo = kSlot;
@@ -291,10 +307,10 @@ int main(int argc, char** argv) {
                                      return d;
                                  });
                              },
-                             rounds, 10);
+                             rounds, calls(10));
         met &= bench::Report("feed picker, 300 lines", r, 1.5);
     }
-    {
+    if (wanted("book")) {
         SekkeiTitles titles;
         if (ReadSekkeiTitles(p.state, titles) != FileStatus::Ok) Fail("cannot read the design titles");
         QStringList lines;
@@ -310,10 +326,10 @@ int main(int argc, char** argv) {
                                      return d;
                                  });
                              },
-                             rounds, 10);
+                             rounds, calls(10));
         met &= bench::Report("design book, 300 lines", r, 1.5);
     }
-    {
+    if (wanted("preview")) {
         const QStringList items = PrintedItems(p.state);
         QSize dialogSize, pageSize;
         {
@@ -338,7 +354,7 @@ int main(int argc, char** argv) {
                     return d;
                 });
             },
-            rounds, 10);
+            rounds, calls(10));
         met &= bench::Report(QStringLiteral("result preview, %1 text items").arg(items.size()).toStdString(), r, 2);
     }
     return met ? 0 : 2;

@@ -8,10 +8,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 using namespace zkt;
@@ -262,4 +265,76 @@ TEST(GridEvents, MouseDownAndDoubleClick) {
     EXPECT_EQ(g.Row(), 3) << "a fixed cell is not made current";
     QTest::mouseDClick(&g, Qt::LeftButton, {}, g.CellRect(1, 1).center());
     EXPECT_EQ(dbl, (std::vector<int>{1}));
+}
+
+namespace {
+
+// A grid that keeps the regions it was asked to paint.
+class PaintedGrid final : public Grid {
+public:
+    using Grid::Grid;
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        painted += e->region();
+        Grid::paintEvent(e);
+    }
+};
+
+} // namespace
+
+// What a recalculation and an edit repaint: the cells that changed, never the whole grid,
+// which costs more than the calculation itself.
+TEST(GridPainting, RepaintsOnlyWhatChanged) {
+    Parent window;
+    auto* g = new PaintedGrid(5, 3, 1, 1, &window);
+    g->SetSizeTwips(3 * 960 + 4 * 15, 1400); // every cell whole
+    auto* other = new QLineEdit(&window);
+    other->move(0, g->height() + 4);
+    for (int r = 1; r < 5; ++r) g->SetTextMatrix(r, 1, QStringLiteral("%1").arg(r));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    g->SetCell(2, 2);
+    QCoreApplication::processEvents();
+    // The rectangles painted after a change, in order, so a failure shows them.
+    auto paintedAfter = [&](const std::function<void()>& change) {
+        g->painted = QRegion();
+        change();
+        QCoreApplication::processEvents();
+        return std::vector<QRect>(g->painted.begin(), g->painted.end());
+    };
+    using Rects = std::vector<QRect>;
+
+    EXPECT_EQ(paintedAfter([&] { g->setFocus(); }), Rects{g->CellRect(2, 2)}) << "focus: the current cell";
+    EXPECT_EQ(paintedAfter([&] { other->setFocus(); }), Rects{g->CellRect(2, 2)});
+    EXPECT_EQ(paintedAfter([&] { g->SetColAlignment(1, kAlignLeft); }), Rects{}) << "an alignment it already has";
+    EXPECT_EQ(paintedAfter([&] { g->SetTextMatrix(3, 1, QStringLiteral("3")); }), Rects{}) << "the text it holds";
+    EXPECT_EQ(paintedAfter([&] { g->SetTextMatrix(3, 1, QStringLiteral("30")); }), Rects{g->CellRect(3, 1)});
+    EXPECT_EQ(paintedAfter([&] { g->SetColAlignment(1, kAlignRight); }), Rects{g->rect()}) << "a new alignment";
+}
+
+// The texts are laid out once and kept; a new text or a new font is laid out afresh.
+TEST(GridPainting, ShowsANewTextAndANewFont) {
+    Grid g(2, 2, 0, 0);
+    g.SetSizeTwips(2400, 600);
+    g.SetColWidth(0, 1600);
+    g.SetTextMatrix(0, 0, QStringLiteral("飼料"));
+    auto picture = [&] {
+        QImage img(g.size(), QImage::Format_RGB32);
+        g.render(&img);
+        return img.copy(g.CellRect(0, 0));
+    };
+    const QImage first = picture();
+    g.SetTextMatrix(0, 0, QStringLiteral("飼料名"));
+    const QImage longer = picture();
+    EXPECT_NE(first, longer);
+    g.SetTextMatrix(0, 0, QStringLiteral("飼料"));
+    EXPECT_EQ(picture(), first) << "the same text shows the same";
+    QFont big = g.font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    g.setFont(big);
+    EXPECT_NE(picture(), first) << "a new font lays the text out again";
 }

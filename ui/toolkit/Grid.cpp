@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,14 +19,6 @@
 
 namespace zkt {
 namespace {
-
-int QtAlignment(int a) {
-    switch (a) {
-    case kAlignRight: return Qt::AlignRight | Qt::AlignVCenter;
-    case kAlignCentre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 constexpr double kDefaultColTwips = 960;
 constexpr double kMinRowTwips = 240;
@@ -44,6 +37,7 @@ void Offsets(const std::vector<double>& twips, int (*px)(double), int inside, st
 Grid::Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
     : QWidget(parent), m_rows(rows), m_cols(cols), m_fixedRows(fixedRows), m_fixedCols(fixedCols),
       m_tppX(TwipsPerPixelX()), m_tppY(TwipsPerPixelY()), m_cells(static_cast<size_t>(rows * cols)),
+      m_laidOut(m_cells.size()),
       m_colTwips(cols, kDefaultColTwips), m_rowTwips(rows, 0), m_rowSet(rows, false), m_colX(cols + 1, 0),
       m_rowY(rows + 1, 0), m_colAlign(cols, kAlignLeft), m_fixedAlign(cols, kAlignLeft), m_topRow(fixedRows) {
     InstallGridAccessibility();
@@ -62,6 +56,12 @@ void Grid::Relayout() {
     Offsets(m_rowTwips, PxY, sized ? height() - 2 : -1, m_rowY);
     UpdateScrollBar();
     Offsets(m_colTwips, PxX, sized ? Inside().width() : -1, m_colX);
+    update();
+}
+
+void Grid::SetAlignment(int& stored, int alignment) {
+    if (stored == alignment) return;
+    stored = alignment;
     update();
 }
 
@@ -129,6 +129,7 @@ void Grid::EnsureVisible(int row) {
 void Grid::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::FontChange) return;
+    for (LaidOut& l : m_laidOut) l.width = -1;
     for (int r = 0; r < m_rows; ++r)
         if (!m_rowSet[r]) m_rowTwips[r] = DefaultRowTwips();
     Relayout();
@@ -149,6 +150,7 @@ void Grid::SetTextMatrix(int row, int col, const QString& text) {
     QString& cell = m_cells[row * m_cols + col];
     if (cell == text) return;
     cell = text;
+    m_laidOut[row * m_cols + col].width = -1;
     update(CellRect(row, col));
     AnnounceText(row, col);
 }
@@ -272,29 +274,24 @@ void Grid::paintEvent(QPaintEvent* e) {
     const QRect inside = Inside();
     p.fillRect(rect(), pal.color(QPalette::Window)); // beyond the last cells of a clipped grid
     p.setClipRect(inside);
-    const QPen line(pal.color(QPalette::Mid));
-    const QPen fixedLine(pal.color(QPalette::Dark));
+    const QColor line = pal.color(QPalette::Mid), fixedLine = pal.color(QPalette::Dark);
     for (int r = 0; r < m_rows; ++r) {
         if (!CellVisible(r, 0)) continue;
         for (int c = 0; c < m_cols; ++c) {
             const QRect cell = CellRect(r, c);
             const QRect withLines = cell.adjusted(0, 0, 1, 1);
-            if (!e->rect().intersects(withLines)) continue;
+            if (!e->region().intersects(withLines)) continue;
             const bool fixed = IsFixed(r, c);
             const bool lit = m_highlight && !fixed && IsSelected(r, c);
             p.fillRect(cell, pal.color(fixed ? QPalette::Button : (lit ? QPalette::Highlight : QPalette::Base)));
-            p.setPen(fixed ? fixedLine : line);
-            p.drawLine(withLines.topRight(), withLines.bottomRight());
-            p.drawLine(withLines.bottomLeft(), withLines.bottomRight());
-            const QString& text = m_cells[r * m_cols + c];
-            if (!text.isEmpty()) {
-                // A text longer than its cell is cut at the cell's edge, never shortened.
-                p.save();
-                p.setClipRect(cell, Qt::IntersectClip);
+            // The grid lines right of and below the cell, filled: a one-pixel line drawn with a
+            // pen costs ten times as much.
+            const QColor& lineColour = fixed ? fixedLine : line;
+            p.fillRect(QRect(withLines.right(), withLines.top(), 1, withLines.height()), lineColour);
+            p.fillRect(QRect(withLines.left(), withLines.bottom(), withLines.width(), 1), lineColour);
+            if (!m_cells[r * m_cols + c].isEmpty()) {
                 p.setPen(pal.color(lit ? QPalette::HighlightedText : (fixed ? QPalette::ButtonText : QPalette::Text)));
-                p.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0),
-                           QtAlignment(fixed ? m_fixedAlign[c] : m_colAlign[c]) | Qt::TextSingleLine, text);
-                p.restore();
+                DrawCellText(p, cell, fixed ? m_fixedAlign[c] : m_colAlign[c], r * m_cols + c);
             }
             if (hasFocus() && r == m_row && c == m_col) {
                 p.setPen(QPen(pal.color(lit ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
@@ -307,16 +304,39 @@ void Grid::paintEvent(QPaintEvent* e) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void Grid::focusInEvent(QFocusEvent* e) {
-    QWidget::focusInEvent(e);
+// Not QWidget's handlers: they repaint the whole grid, where only the current cell's focus
+// rectangle comes or goes; painting thirty cells again doubled the cost of an edit.
+void Grid::DrawCellText(QPainter& p, const QRect& cell, int alignment, int index) {
+    LaidOut& l = m_laidOut[index];
+    if (l.width < 0) {
+        l.text = QStaticText(m_cells[index]);
+        l.text.setTextFormat(Qt::PlainText);
+        l.text.prepare(QTransform(), font());
+        l.width = l.text.size().width();
+    }
+    // A one-line text aligned in the cell less its margins. One longer than that is cut at
+    // the inner edge of the margin, never shortened.
+    const QRectF box = QRectF(cell).adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const double height = QFontMetricsF(font()).height();
+    double x = box.left();
+    if (alignment == kAlignRight) x = box.right() - l.width;
+    else if (alignment == kAlignCentre) x = box.left() + (box.width() - l.width) / 2;
+    const double y = box.top() + (box.height() - height) / 2;
+    p.save();
+    p.setClipRect(cell, Qt::IntersectClip);
+    if (l.width > box.width() || height > box.height()) p.setClipRect(box, Qt::IntersectClip);
+    p.drawStaticText(QPointF(x, y), l.text);
+    p.restore();
+}
+
+void Grid::focusInEvent(QFocusEvent*) {
     update(CellRect(m_row, m_col));
     // After the application has announced the grid itself, so the cell is what is spoken.
     if (QAccessible::isActive()) QTimer::singleShot(0, this, [this] { AnnounceFocus(); });
     emit GotFocus(m_index);
 }
 
-void Grid::focusOutEvent(QFocusEvent* e) {
-    QWidget::focusOutEvent(e);
+void Grid::focusOutEvent(QFocusEvent*) {
     update(CellRect(m_row, m_col));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -72,8 +73,8 @@ public:
     double RowHeight(int row) const { return m_rowTwips[row]; }
 
     // Alignment of the ordinary cells and of the fixed cells of a column.
-    void SetColAlignment(int col, int alignment) { m_colAlign[col] = alignment; update(); }
-    void SetFixedAlignment(int col, int alignment) { m_fixedAlign[col] = alignment; update(); }
+    void SetColAlignment(int col, int alignment) { SetAlignment(m_colAlign[col], alignment); }
+    void SetFixedAlignment(int col, int alignment) { SetAlignment(m_fixedAlign[col], alignment); }
     int ColAlignment(int col) const { return m_colAlign[col]; }
     int FixedAlignment(int col) const { return m_fixedAlign[col]; }
 
@@ -136,6 +137,9 @@ protected:
 
 private:
     void Relayout();
+    // Repaints only on a change: ShowResult sets the alignments on every recalculation,
+    // and a whole grid painted again costs more than the recalculation.
+    void SetAlignment(int& stored, int alignment);
     void UpdateScrollBar();
     double DefaultRowTwips() const;
     int RowY(int row) const;
@@ -146,11 +150,20 @@ private:
     void AnnounceFocus() const;
     void AnnounceText(int row, int col) const;
     void AnnounceScroll() const;
+    // Draws a cell's text inside `box`, its glyphs laid out once per text and font.
+    void DrawCellText(QPainter& p, const QRect& box, int alignment, int index);
 
     int m_rows, m_cols, m_fixedRows, m_fixedCols;
     int m_tppX, m_tppY;
     int m_index = 0;
     std::vector<QString> m_cells;
+    // Each cell's text as laid out for painting: laying a text out and shaping it anew on
+    // every paint was most of the cost of showing a recalculation.
+    struct LaidOut {
+        QStaticText text;
+        double width = -1; // natural width in pixels; below 0 until laid out in the grid's font
+    };
+    std::vector<LaidOut> m_laidOut;
     std::vector<double> m_colTwips, m_rowTwips;
     std::vector<bool> m_rowSet; // rows whose height was given, not taken from the font
     std::vector<int> m_colX, m_rowY; // pixel offsets of each cell inside the border, unscrolled;
