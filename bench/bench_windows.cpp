@@ -73,7 +73,7 @@ protected:
 
 // Runs `open` (which makes a window and shows it), lets the event loop paint it, closes
 // and deletes it; fails when nothing was painted.
-void OpenPaintClose(const std::function<QDialog*()>& open) {
+[[gnu::noinline]] void OpenPaintClose(const std::function<QDialog*()>& open) {
     std::unique_ptr<QDialog> d(open());
     PaintCounter counter;
     counter.Watch(d.get());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// zkt_startup [runs]: the start-up of the program to its first painted main window, against
+// zkt_startup [runs | --prepare DIR]: the start-up of the program to its first painted main window, against
 // a bare Qt window built by the same project, run alternately in one go. Both run from a
 // program directory of their own holding a settings file, a library of 300 feeds and a
-// design file, as after the first run. QT_QPA_PLATFORM is offscreen unless set.
+// design file of 300 designs in use. QT_QPA_PLATFORM is offscreen unless set.
 #include "bench/BenchData.h"
 #include "files/FoodFile.h"
 #include "files/SekkeiFile.h"
@@ -65,9 +65,11 @@ double Median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    // --prepare DIR: only make the program directory, to run either program in a profiler.
+    const bool prepareOnly = argc > 2 && std::string(argv[1]) == "--prepare";
+    const int runs = argc > 1 && !prepareOnly ? std::max(1, std::atoi(argv[1])) : 20;
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path dir = fs::temp_directory_path() / ("zkt_startup_" + std::to_string(getpid()));
+    const fs::path dir = prepareOnly ? fs::path(argv[2]) : fs::temp_directory_path() / ("zkt_startup_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string bare = (dir / "bare_window").string(), zkt = (dir / "zkt_shown").string();
     fs::copy_file(here / "bare_window", bare);
@@ -75,10 +77,11 @@ int main(int argc, char** argv) {
 
     const Settings settings = FirstRunSettings(dir.string());
     if (WriteSettings(dir.string(), settings) != FileStatus::Ok || WriteFoodFile(settings.FoodFile, bench::Library()) != FileStatus::Ok ||
-        MakeSekkeiFile(settings.SekkeiFile) != FileStatus::Ok) {
+        bench::MakeFullSekkeiFile(settings.SekkeiFile) != FileStatus::Ok) {
         std::fprintf(stderr, "cannot prepare %s\n", dir.c_str());
         return 1;
     }
+    if (prepareOnly) return 0;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     fs::permissions(dir, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);

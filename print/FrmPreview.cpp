@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -27,7 +28,8 @@ namespace zkt {
 // the arrow and page keys scroll it.
 class PreviewPage final : public QWidget {
 public:
-    using QWidget::QWidget;
+    // Opaque: the page covers the dark frame behind it, which need not be filled first.
+    explicit PreviewPage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void SetImage(QImage image) {
         m_image = std::move(image);
         update();
@@ -37,9 +39,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // White only where the drawing does not reach: filling a page the size of the
+        // window and then covering it cost as much as drawing the printout's text.
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
         p.drawImage(0, 0, m_image);
+        for (const QRect& r : QRegion(rect()).subtracted(QRegion(m_image.rect()))) p.fillRect(r, Qt::white);
     }
     void mousePressEvent(QMouseEvent*) override {
         if (Clicked) Clicked();
