@@ -10,7 +10,7 @@
 //  - the result printout laid out on the preview, against the same text items drawn on a
 //    bare page image shown in a bare dialog.
 // Each measurement checks that it did what it says (the amount stored, the window painted)
-// and fails the run otherwise.
+// and fails the run otherwise (exit status 1); status 2: a target missed.
 #include "bench/Alternate.h"
 #include "bench/BenchData.h"
 #include "calc/CalcRation.h"

@@ -2,7 +2,8 @@
 // zkt_startup [runs | --prepare DIR]: the start-up of the program to its first painted main window, against
 // a bare Qt window built by the same project, run alternately in one go. Both run from a
 // program directory of their own holding a settings file, a library of 300 feeds and a
-// design file of 300 designs in use. QT_QPA_PLATFORM is offscreen unless set.
+// design file of 300 designs in use. QT_QPA_PLATFORM is offscreen unless set. Exit status
+// 2: a target missed.
 #include "bench/BenchData.h"
 #include "files/FoodFile.h"
 #include "files/SekkeiFile.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     std::printf("%-12s %10.1f %10.1f %12.1f\n", "bare window", bareMedian, *std::min_element(bareMs.begin(), bareMs.end()),
                 bareRss / 1024.0);
     std::printf("%-12s %10.1f %10.1f %12.1f\n", "zkt", zktMedian, *std::min_element(zktMs.begin(), zktMs.end()), zktRss / 1024.0);
-    std::printf("ratio zkt / bare window: %.2f\n", zktMedian / bareMedian);
-    return 0;
+    // The targets: start-up within 1.25 times its floor, peak memory within 1.4 times.
+    const double timeRatio = zktMedian / bareMedian, memoryRatio = double(zktRss) / double(bareRss);
+    const bool timeMet = timeRatio <= 1.25, memoryMet = memoryRatio <= 1.4;
+    std::printf("ratio zkt / bare window: time %.2f (<= 1.25x %s), peak memory %.2f (<= 1.40x %s)\n", timeRatio,
+                timeMet ? "met" : "MISSED", memoryRatio, memoryMet ? "met" : "MISSED");
+    return timeMet && memoryMet ? 0 : 2;
 }

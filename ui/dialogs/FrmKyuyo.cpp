@@ -73,7 +73,10 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
     move(left, top);
 
     setWindowTitle(QStringLiteral("給与飼料操作(%1)").arg(m_state.KyuyoNo, 2, 10, QLatin1Char('0')));
-    for (int code = 1; code <= kFoods; ++code) LstFood->addItem(LineText(code));
+    QStringList lines; // one insertion into the list, not 300
+    lines.reserve(kFoods);
+    for (int code = 1; code <= kFoods; ++code) lines << LineText(code);
+    LstFood->addItems(lines);
     LstFood->setCurrentRow(-1);
     LstFood->show();
 }

@@ -104,12 +104,12 @@ void FrmSekkei::FillList() {
     SekkeiTitles titles;
     const FileStatus st = ReadSekkeiTitles(m_state, titles);
     m_titlesRead = st == FileStatus::Ok;
-    LstSekkei->setUpdatesEnabled(false);
-    for (int n = 1; n <= kDesigns; ++n) {
-        LstSekkei->addItem(QString());
-        SetLine(n, m_titlesRead ? QStr(RTrimCtl(titles[n])) : QString());
-    }
-    LstSekkei->setUpdatesEnabled(true);
+    // All lines in one insertion: added empty and then named, each line cost two changes
+    // of the list's model.
+    QStringList lines;
+    lines.reserve(kDesigns);
+    for (int n = 1; n <= kDesigns; ++n) lines << LineText(n, m_titlesRead ? QStr(RTrimCtl(titles[n])) : QString());
+    LstSekkei->addItems(lines);
     FileError(st);
 }
 
@@ -117,9 +117,11 @@ QListWidgetItem* FrmSekkei::Line(int n) const { return LstSekkei->item(n - 1); }
 
 QString FrmSekkei::LineTitle(int n) const { return Trimmed(Line(n)->text().mid(4)); }
 
-void FrmSekkei::SetLine(int n, const QString& title, bool cleared) {
-    Line(n)->setText(cleared ? Digits3(n) : Digits3(n) + QLatin1Char(' ') + title);
+QString FrmSekkei::LineText(int n, const QString& title, bool cleared) {
+    return cleared ? Digits3(n) : Digits3(n) + QLatin1Char(' ') + title;
 }
+
+void FrmSekkei::SetLine(int n, const QString& title, bool cleared) { Line(n)->setText(LineText(n, title, cleared)); }
 
 void FrmSekkei::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

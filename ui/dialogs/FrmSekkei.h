@@ -43,6 +43,7 @@ private:
     void FillList();
     QListWidgetItem* Line(int n) const;
     QString LineTitle(int n) const;
+    static QString LineText(int n, const QString& title, bool cleared = false);
     void SetLine(int n, const QString& title, bool cleared = false);
     // The number of TxtNumber when it names a design; otherwise the message and 0.
     int DesignNumber(const QString& message);
