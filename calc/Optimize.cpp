@@ -30,6 +30,7 @@ OptimizeBounds DefaultOptimizeBounds() {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+const char kNoRation[] = "条件を満たす給与量がありません。";
 
 // The supply of one kg of the slot's feed: CalcRation's terms with an amount of 1.
 double PerKg(const KyuyoSlot& k, int row) {
@@ -347,7 +348,7 @@ std::vector<std::string> CombinedConflict(const Model& m) {
         if (a.Min[j]) parts.push_back(m.Labels[j] + " の最小量 " + Num(m.Min[j]) + "kg");
         if (a.Max[j]) parts.push_back(m.Labels[j] + " の最大量 " + Num(*m.Max[j]) + "kg");
     }
-    if (parts.empty()) return {"条件を満たす給与量がありません。"};
+    if (parts.empty()) return {kNoRation};
     return {"次の条件は同時に満たせません: " + Join(parts) + "。"};
 }
 
@@ -365,23 +366,28 @@ double Tidy(double x, double min, const std::optional<double>& max) {
 
 } // namespace
 
+bool OptimizeResult::Feasible() const {
+    return Status == OptimizeStatus::Optimal || Status == OptimizeStatus::AllFree || Status == OptimizeStatus::Unbounded;
+}
+
 OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) {
     OptimizeResult r;
     for (int n = 1; n <= kSlots; ++n) r.Amount[n] = s.KyuyoTable[n].Value[Amount];
     const Model m = BuildModel(s, bounds);
     if (m.Slots.empty()) {
         r.Status = OptimizeStatus::NoFeeds;
-        r.Messages = {"給与飼料がありません。飼料を選んでから最適化してください。"};
+        r.Message = "給与飼料がありません。飼料を選んでから最適化してください。";
         return r;
     }
     if (!AllFinite(m)) {
         r.Status = OptimizeStatus::Failed;
-        r.Messages = {"飼料の成分値か価格が大きすぎるため、最適化できません。"};
+        r.Message = "飼料の成分値か価格が大きすぎるため、最適化できません。";
         return r;
     }
     if (auto reversed = ReversedBounds(bounds, m); !reversed.empty()) {
         r.Status = OptimizeStatus::Infeasible;
-        r.Messages = std::move(reversed);
+        r.Message = kNoRation;
+        r.Conflicts = std::move(reversed);
         return r;
     }
     std::vector<double> x;
@@ -389,25 +395,27 @@ OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) {
     case Solved::Optimal: break;
     case Solved::Infeasible:
         r.Status = OptimizeStatus::Infeasible;
-        r.Messages = Explain(m);
+        r.Message = kNoRation;
+        r.Conflicts = Explain(m);
         return r;
     case Solved::Unbounded:
         r.Status = OptimizeStatus::Unbounded;
-        r.Messages = {"価格が負の飼料があるため、費用がいくらでも下がります。飼料価格を確かめてください。"};
+        r.Message = "価格が負の飼料があるため、費用がいくらでも下がります。飼料価格を確かめてください。";
         return r;
     case Solved::Failed:
         r.Status = OptimizeStatus::Failed;
-        r.Messages = {"最適化の計算ができませんでした。"};
+        r.Message = "最適化の計算ができませんでした。";
         return r;
     }
     bool anyPrice = false;
     for (double c : m.Cost) anyPrice = anyPrice || c != 0;
     if (!anyPrice) {
         r.Status = OptimizeStatus::AllFree;
-        r.Messages = {"給与飼料の価格がすべて 0 円のため、最も安い給与量が決まりません。飼料価格を入れてください。"};
+        r.Message = "給与飼料の価格がすべて 0 円のため、最も安い給与量が決まりません。飼料価格を入れてください。";
         return r;
     }
     r.Status = OptimizeStatus::Optimal;
+    r.Message = "条件を満たす最も安い給与量です。";
     for (size_t j = 0; j < m.Slots.size(); ++j) r.Amount[m.Slots[j]] = Tidy(x[j], m.Min[j], m.Max[j]);
     return r;
 }

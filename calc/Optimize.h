@@ -38,8 +38,12 @@ struct OptimizeResult {
     OptimizeStatus Status = OptimizeStatus::Failed;
     // kg per day for slots 1..20: the proposal when optimal, the current amounts otherwise.
     std::array<double, kSlots + 1> Amount{};
-    // Why there is no proposal, each a Japanese sentence; empty when optimal.
-    std::vector<std::string> Messages;
+    // One Japanese sentence on the outcome, for every status.
+    std::string Message;
+    // When infeasible, the bounds that conflict, each a Japanese sentence.
+    std::vector<std::string> Conflicts;
+    // Whether some ration meets the bounds (also when none of them is the cheapest).
+    bool Feasible() const;
 };
 
 // The amounts of the slots holding a feed that meet the bounds at the least cost per day,

@@ -69,7 +69,8 @@ TEST(Optimize, WorkedExampleMeetsDmAndCpExactly) {
     const OptimizeBounds b = NoTdnUpper();
     const OptimizeResult r = Optimize(s, b);
     ASSERT_EQ(r.Status, OptimizeStatus::Optimal);
-    EXPECT_TRUE(r.Messages.empty());
+    EXPECT_TRUE(r.Conflicts.empty());
+    EXPECT_TRUE(r.Feasible());
     EXPECT_NEAR(r.Amount[kHay], 6.2978, 0.0005);
     EXPECT_NEAR(r.Amount[kConc], 1.2990, 0.0005);
     const AppState p = ProposedRation(s, r);
@@ -90,8 +91,10 @@ TEST(Optimize, DefaultsOnTheWorkedFeedsNameTheThreeBoundsThatConflict) {
     const AppState s = test::WorkedExample();
     const OptimizeResult r = Optimize(s, DefaultOptimizeBounds());
     ASSERT_EQ(r.Status, OptimizeStatus::Infeasible);
-    ASSERT_EQ(r.Messages.size(), 1u);
-    EXPECT_EQ(r.Messages[0], "次の条件は同時に満たせません: DM の下限 100%、TDN の上限 115%、P の下限 100%。");
+    EXPECT_FALSE(r.Feasible());
+    EXPECT_EQ(r.Message, "条件を満たす給与量がありません。");
+    ASSERT_EQ(r.Conflicts.size(), 1u);
+    EXPECT_EQ(r.Conflicts[0], "次の条件は同時に満たせません: DM の下限 100%、TDN の上限 115%、P の下限 100%。");
     EXPECT_EQ(r.Amount[kHay], 6);
     EXPECT_EQ(r.Amount[kConc], 2);
 }
@@ -156,7 +159,7 @@ TEST(Optimize, InfeasibleBoundsAreExplained) {
         c.set(s, b);
         const OptimizeResult r = Optimize(s, b);
         EXPECT_EQ(r.Status, OptimizeStatus::Infeasible);
-        EXPECT_EQ(r.Messages, c.messages);
+        EXPECT_EQ(r.Conflicts, c.messages);
     }
 }
 
@@ -223,7 +226,9 @@ TEST(Optimize, RationsWithoutACheapestAnswerSaySo) {
         c.set(s, b);
         const OptimizeResult r = Optimize(s, b);
         EXPECT_EQ(r.Status, c.status);
-        EXPECT_EQ(r.Messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(r.Message, c.message);
+        EXPECT_TRUE(r.Conflicts.empty());
+        EXPECT_EQ(r.Feasible(), c.status != OptimizeStatus::NoFeeds);
         for (int n = 1; n <= kSlots; ++n) EXPECT_EQ(r.Amount[n], s.KyuyoTable[n].Value[Amount]) << n;
     }
 }
