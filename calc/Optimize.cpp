@@ -424,11 +424,17 @@ void SetAmounts(AppState& s, const OptimizeResult& r) {
     for (int n = 1; n <= kSlots; ++n) s.KyuyoTable[n].Value[Amount] = SaturateSingle(r.Amount[n]);
 }
 
-AppState ProposedRation(const AppState& s, const OptimizeResult& r) {
+AppState CalculatedCopy(const AppState& s) {
     AppState p;
     p.Cow = s.Cow;
     p.KyuyoTable = s.KyuyoTable;
     p.CostTable = s.CostTable;
+    CalcRation(p);
+    return p;
+}
+
+AppState ProposedRation(const AppState& s, const OptimizeResult& r) {
+    AppState p = CalculatedCopy(s);
     SetAmounts(p, r);
     CalcRation(p);
     return p;

@@ -54,8 +54,10 @@ OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds);
 // The amounts written into value 13 of each slot, in single precision as the slots hold them.
 void SetAmounts(AppState& s, const OptimizeResult& r);
 
-// A calculated copy of the cow, ration and costs of `s` with the result's amounts: what
-// the main window will show once the proposal is applied.
+// A calculated copy of the cow, ration and costs of `s`: the ration as it stands.
+AppState CalculatedCopy(const AppState& s);
+// The same with the result's amounts: what the main window will show once the proposal is
+// applied.
 AppState ProposedRation(const AppState& s, const OptimizeResult& r);
 
 // Applies the proposal: the amounts, SekkeiChanged, CalcRation. The caller shows the

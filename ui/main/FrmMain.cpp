@@ -189,6 +189,7 @@ void FrmMain::CreateMenus() {
     MnuCowStates = AddItem(m_edit, "MnuCowStates", QStringLiteral("牛設定(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J));
     MnuFoodGive = AddItem(m_edit, "MnuFoodGive", QStringLiteral("給与飼料選択(&E)"), QKeySequence(Qt::CTRL | Qt::Key_E));
     MnuCost = AddItem(m_edit, "MnuCost", QStringLiteral("飼料価格(&K)"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    MnuOptimize = AddItem(m_edit, "MnuOptimize", QStringLiteral("最適化(&O)"));
 
     mnuView = bar->addMenu(QStringLiteral("表示(&V)"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -201,6 +202,7 @@ void FrmMain::CreateMenus() {
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
     ConnectViewMenu();
     ConnectSekkeiMenus();
+    ConnectOptimizeMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();

@@ -115,6 +115,10 @@ private:
     void MnuSekkeiClick();
     void MnuCostClick();
 
+    // The least-cost ration (MenuOptimize.cpp).
+    void ConnectOptimizeMenu();
+    void MnuOptimizeClick();
+
     // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
     void ConnectKyuyoGrids();
     void GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y);
@@ -195,6 +199,7 @@ private:
     QAction* MnuCowStates = nullptr;
     QAction* MnuFoodGive = nullptr;
     QAction* MnuCost = nullptr;
+    QAction* MnuOptimize = nullptr;
     QMenu* mnuView = nullptr;
     QAction* MnuHojo = nullptr;
     QAction* MnuGraph = nullptr;
