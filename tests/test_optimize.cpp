@@ -20,6 +20,16 @@ OptimizeBounds NoTdnUpper() {
     return b;
 }
 
+using Change = std::function<void(AppState&, OptimizeBounds&)>;
+
+// The worked ration and bounds without TDN's upper one, both changed by `change`, solved.
+OptimizeResult SolveChanged(const Change& change, AppState& s) {
+    s = test::WorkedExample();
+    OptimizeBounds b = NoTdnUpper();
+    change(s, b);
+    return Optimize(s, b);
+}
+
 // Every bound the result must meet, checked on the ration as CalcRation sees it (the
 // amounts in single precision, hence the small tolerance).
 void ExpectMeets(const AppState& s, const OptimizeBounds& b, const OptimizeResult& r) {
@@ -102,7 +112,7 @@ TEST(Optimize, DefaultsOnTheWorkedFeedsNameTheThreeBoundsThatConflict) {
 TEST(Optimize, InfeasibleBoundsAreExplained) {
     const struct {
         const char* name;
-        std::function<void(AppState&, OptimizeBounds&)> set;
+        Change set;
         std::vector<std::string> messages;
     } cases[] = {
         // At 2 kg of hay and 1 kg of concentrate: DM 2.6 kg of 6.559 (39.6 %), CP 260 g of
@@ -154,10 +164,8 @@ TEST(Optimize, InfeasibleBoundsAreExplained) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppState s = test::WorkedExample();
-        OptimizeBounds b = NoTdnUpper();
-        c.set(s, b);
-        const OptimizeResult r = Optimize(s, b);
+        AppState s;
+        const OptimizeResult r = SolveChanged(c.set, s);
         EXPECT_EQ(r.Status, OptimizeStatus::Infeasible);
         EXPECT_EQ(r.Conflicts, c.messages);
     }
@@ -200,7 +208,7 @@ TEST(Optimize, FeedAndRatioBoundsAreHonoured) {
 TEST(Optimize, RationsWithoutACheapestAnswerSaySo) {
     const struct {
         const char* name;
-        std::function<void(AppState&, OptimizeBounds&)> set;
+        Change set;
         OptimizeStatus status;
         const char* message;
     } cases[] = {
@@ -221,10 +229,8 @@ TEST(Optimize, RationsWithoutACheapestAnswerSaySo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppState s = test::WorkedExample();
-        OptimizeBounds b = NoTdnUpper();
-        c.set(s, b);
-        const OptimizeResult r = Optimize(s, b);
+        AppState s;
+        const OptimizeResult r = SolveChanged(c.set, s);
         EXPECT_EQ(r.Status, c.status);
         EXPECT_EQ(r.Message, c.message);
         EXPECT_TRUE(r.Conflicts.empty());

@@ -40,8 +40,9 @@ template <size_t N> double GridWidth(const double (&widths)[N]) {
 }
 double GridHeight(int rows) { return rows * kRowTwips + (rows + 1) * TwipsPerPixelY(); }
 
+// Columns from `firstNumber` on hold numbers and are right-aligned.
 template <size_t N> Grid* MakeGrid(QWidget* parent, const char* name, const QString& spoken, int rows,
-                                  const double (&widths)[N], const char* const (&heads)[N]) {
+                                  const double (&widths)[N], const char* const (&heads)[N], int firstNumber) {
     auto* g = new Grid(rows, static_cast<int>(N), 1, 1, parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setAccessibleName(spoken);
@@ -49,7 +50,7 @@ template <size_t N> Grid* MakeGrid(QWidget* parent, const char* name, const QStr
     for (size_t c = 0; c < N; ++c) {
         g->SetColWidth(static_cast<int>(c), widths[c]);
         g->SetTextMatrix(0, static_cast<int>(c), QString::fromUtf8(heads[c]));
-        if (c > 1 || (N < 6 && c > 0)) g->SetColAlignment(static_cast<int>(c), kAlignRight);
+        if (static_cast<int>(c) >= firstNumber) g->SetColAlignment(static_cast<int>(c), kAlignRight);
     }
     for (int r = 0; r < rows; ++r) g->SetRowHeight(r, kRowTwips);
     g->SetSizeTwips(GridWidth(widths), GridHeight(rows));
@@ -122,7 +123,8 @@ FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Win
 
 void FrmOptimize::CreateNutrientGrid() {
     static const char* const heads[] = {"栄養素", "下限%", "上限%", "現在", "最適化後"};
-    GrdNutrient = MakeGrid(this, "GrdNutrient", QStringLiteral("栄養素の条件と充足率"), kCostRow + 1, kNutrientWidths, heads);
+    GrdNutrient = MakeGrid(this, "GrdNutrient", QStringLiteral("栄養素の条件と充足率"), kCostRow + 1, kNutrientWidths, heads,
+                           kLowerCol);
     for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, 0, QString::fromUtf8(kResultRowHeads[i]));
     GrdNutrient->SetTextMatrix(kNRRow, 0, QStringLiteral(" N  R"));
     GrdNutrient->SetTextMatrix(kDMBWRow, 0, QStringLiteral("D M/BW"));
@@ -132,7 +134,7 @@ void FrmOptimize::CreateNutrientGrid() {
 void FrmOptimize::CreateFeedGrid() {
     static const char* const heads[] = {"番号", "   飼 料 名", "最小kg", "最大kg", "現在kg", "提案kg"};
     const int rows = static_cast<int>(m_slots.size()) + 1;
-    GrdFeed = MakeGrid(this, "GrdFeed", QStringLiteral("飼料の給与量の条件と提案"), rows, kFeedWidths, heads);
+    GrdFeed = MakeGrid(this, "GrdFeed", QStringLiteral("飼料の給与量の条件と提案"), rows, kFeedWidths, heads, kMinCol);
     for (int r = 1; r < rows; ++r) {
         const KyuyoSlot& k = m_state.KyuyoTable[m_slots[r - 1]];
         GrdFeed->SetTextMatrix(r, 0, QStr(KyuyoNumberText(m_slots[r - 1])));
