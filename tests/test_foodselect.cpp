@@ -158,6 +158,15 @@ TEST_F(FoodSelectTest, ControlsAreNamedForScreenReaders) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Foods());
     ASSERT_GE(list->childCount(), 1);
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), U("001 飼料1"));
+
+    // Tab walks from the library over its box and buttons to the slot's, then the fed feeds;
+    // the disabled buttons are passed over.
+    const char* ring[] = {"TxtCode", "CmdMove(0)", "CmdMove(1)", "TxtNumber", "CmdAllDelete", "LstKyuyo", "CmdCancel", "LstFood"};
+    Foods()->setFocus(Qt::TabFocusReason);
+    for (const char* name : ring) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
 }
 
 // What the code box holds decides the library line and the two buttons; the list writes

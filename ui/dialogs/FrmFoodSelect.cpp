@@ -106,7 +106,6 @@ FrmFoodSelect::FrmFoodSelect(AppState& state, MainRoutines& main)
     // its buttons, the fed feeds, select, back.
     CreateLists();
     CreateFrames();
-    LstKyuyo->raise();
     CmdSelect = MakeButton(this, "CmdSelect", QStringLiteral("選択(&S)"), kMiddleLeft + 180,
                            kCancelBottom - 2 * kButtonHeight - 120, kButtonWidth, kButtonHeight);
     CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("戻る"), kMiddleLeft + 180, kCancelBottom - kButtonHeight,
@@ -150,9 +149,10 @@ FrmFoodSelect::FrmFoodSelect(AppState& state, MainRoutines& main)
     TxtCode->setFocus();
 }
 
-// The boxes report their focus to the dialog; none may reach it while it is torn down.
+// The boxes report their focus and the lists their selection to the dialog; none may
+// reach it while it is torn down.
 FrmFoodSelect::~FrmFoodSelect() {
-    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
+    for (QWidget* w : findChildren<QWidget*>()) disconnect(w, nullptr, this, nullptr);
 }
 
 void FrmFoodSelect::CreateLists() {
