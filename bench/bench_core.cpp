@@ -89,7 +89,7 @@ void BM_ReadFoodFile_BaselineRead(benchmark::State& state) {
     PlainWrite(path, LibraryBytes());
     std::string bytes;
     for (auto _ : state) {
-        ReadWholeFile(path, bytes);
+        ReadWholeFile(path, bytes, kMaxFoodFileBytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     SetBytes(state, LibraryBytes().size());
@@ -180,7 +180,7 @@ void BM_ReadSekkeiTitles_BaselineRead(benchmark::State& state) {
     MakeSekkeiFile(path);
     std::string bytes;
     for (auto _ : state) {
-        ReadWholeFile(path, bytes);
+        ReadWholeFile(path, bytes, kMaxSekkeiFileBytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     SetBytes(state, kSekkeiFileSize);

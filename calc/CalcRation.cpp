@@ -76,11 +76,28 @@ Basal GrowingBasal(const CowStates& cow, RequirementDetail& d) {
     return b;
 }
 
+// A sum held in single precision. Amounts from a damaged file (3E+38 each) can carry it
+// beyond the largest float; it then saturates at the value the exact sum rounds to, so
+// that no infinity or NaN reaches the tables. Within range it is the plain float sum.
+class SingleSum {
+public:
+    void Add(float term, double exactTerm) {
+        m_sum += term;
+        m_exact += exactTerm;
+    }
+    float Value() const { return std::isfinite(m_sum) ? m_sum : SaturateSingle(m_exact); }
+
+private:
+    float m_sum = 0;
+    double m_exact = 0;
+};
+
 // Sums of one part of the ration (a grid or the whole).
 struct Supply {
     double DM = 0, CP = 0, DCP = 0, TDN = 0, DE = 0, ME = 0, Ca = 0, P = 0;
     double CF = 0, ADF = 0, NDF = 0;
-    float Amount = 0;
+    SingleSum AmountSum;
+    float Amount() const { return AmountSum.Value(); }
 
     void Add(const KyuyoSlot& slot) {
         const auto& v = slot.Value;
@@ -96,7 +113,7 @@ struct Supply {
         CF += a * v[zkt::CF] / 100;
         ADF += a * v[zkt::ADF] / 100;
         NDF += a * v[zkt::NDF] / 100;
-        Amount += v[zkt::Amount];
+        AmountSum.Add(v[zkt::Amount], a);
     }
 
     // The halves need only DM, DCP, TDN and the amount, with the same terms.
@@ -106,21 +123,22 @@ struct Supply {
         DM += a * v[zkt::DM] / 100;
         DCP += 10 * a * v[zkt::DCP];
         TDN += a * v[zkt::TDN] / 100;
-        Amount += v[zkt::Amount];
+        AmountSum.Add(v[zkt::Amount], a);
     }
 
     // TDN in g against DCP in g.
     double NR() const { return DCP > 0 ? (1000 * TDN - DCP) / DCP : 0.0; }
 };
 
-float Whole(double x, double scale) { return static_cast<float>(RoundHalfEven(x) / scale); }
+float Whole(double x, double scale) { return SaturateSingle(RoundHalfEven(x) / scale); }
 
 void FillMix(AppState& s, const Supply& all) {
     MixValue& m = s.MixValue;
     m.fill(0);
-    m[0] = all.Amount;
-    if (!(all.Amount > 0)) return;
-    const double t = all.Amount;
+    const float amount = all.Amount();
+    m[0] = amount;
+    if (!(amount > 0)) return;
+    const double t = amount;
     m[DM] = Whole(1000 * all.DM / t, 10);
     m[CP] = Whole(all.CP / t, 10);
     m[DCP] = Whole(all.DCP / t, 10);
@@ -133,6 +151,16 @@ void FillMix(AppState& s, const Supply& all) {
     m[ADF] = Whole(1000 * all.ADF / t, 10);
     m[NDF] = Whole(1000 * all.NDF / t, 10);
     m[Price] = Whole(10 * RationCost(s) / t, 10);
+}
+
+// A cow state no input box allows (a body weight of 1E+300 from a hand-edited settings
+// file) can overflow the double results too; they saturate like the float ones.
+void SaturateResults(AppState& s) {
+    for (auto& row : s.ResultTable)
+        for (double& v : row) v = SaturateDouble(v);
+    for (double& v : s.RatioList) v = SaturateDouble(v);
+    for (auto& row : s.NrTable)
+        for (double& v : row) v = SaturateDouble(v);
 }
 
 } // namespace
@@ -186,17 +214,18 @@ void CalcRation(AppState& s) {
     for (int row = 1; row <= 3; ++row) {
         const Supply& part = *parts[row];
         auto& nr = s.NrTable[row];
-        nr[1] = row == 2 ? static_cast<float>(part.NR()) : part.NR();
+        nr[1] = row == 2 ? SaturateSingle(part.NR()) : part.NR();
         nr[2] = Div(100 * part.DM, bw);
         nr[3] = Div(100 * part.TDN, bw);
-        nr[4] = part.Amount > 0 ? 0.1 * part.DCP / part.Amount : 0.0;
+        const float amount = part.Amount();
+        nr[4] = amount > 0 ? 0.1 * part.DCP / amount : 0.0;
     }
 
     RatioList& r = s.RatioList;
     r[1] = all.NR();
     r[2] = Div(100 * all.DM, bw);
     const bool dm = all.DM > 0;
-    r[3] = dm ? static_cast<float>(100 * basal.DM / all.DM) : 0.0f;
+    r[3] = dm ? SaturateSingle(100 * basal.DM / all.DM) : 0.0f;
     r[4] = dm ? 0.1 * all.CP / all.DM : 0.0;
     r[5] = dm ? 0.1 * all.DCP / all.DM : 0.0;
     r[6] = dm ? 100 * all.TDN / all.DM : 0.0;
@@ -209,16 +238,19 @@ void CalcRation(AppState& s) {
     r[13] = dm ? 100 * all.NDF / all.DM : 0.0;
 
     RationCost(s);
+    SaturateResults(s);
 }
 
 float RationCost(AppState& s) {
-    float cost = 0;
+    SingleSum cost;
     for (int n = 1; n <= kSlots; ++n) {
         const CostEntry& c = s.CostTable[n];
-        if (c.PackSize > 0) cost += s.KyuyoTable[n].Value[Amount] * c.PackPrice / c.PackSize;
+        const float a = s.KyuyoTable[n].Value[Amount];
+        // A package of 1E-40 kg gives an infinite float term; its exact value still counts.
+        if (c.PackSize > 0) cost.Add(a * c.PackPrice / c.PackSize, static_cast<double>(a) * c.PackPrice / c.PackSize);
     }
-    s.RatioList[0] = cost;
-    return cost;
+    s.RatioList[0] = cost.Value();
+    return cost.Value();
 }
 
 } // namespace zkt

@@ -4,11 +4,10 @@
 #include "calc/CalcRation.h"
 #include "cli/ZktCalcFormat.h"
 #include "files/FoodFile.h"
-#include "files/SafeFile.h"
 #include "files/SekkeiFile.h"
 #include "state/Text.h"
 
-#include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -78,57 +77,40 @@ Command Parse(const std::vector<std::string>& args) {
     return c;
 }
 
-std::string FileMessage(const std::string& path, FileStatus status) {
+// `kind` names what the file should have been: 設計ファイル or 飼料成分ファイル.
+std::string FileMessage(const std::string& path, FileStatus status, const std::string& kind) {
     switch (status) {
     case FileStatus::NotFound: return "ファイルがありません: " + path;
-    case FileStatus::BadFormat: return "設計ファイルではありません: " + path;
+    case FileStatus::BadFormat: return kind + "ではありません: " + path;
+    case FileStatus::TooLarge: return kind + "としては大きすぎるため読み込みません: " + path;
+    case FileStatus::OpenFailed: return "ファイルを読み込めません (通常のファイルでないか、読み取りが許可されていません): " + path;
     default: return "ファイルを読み込めません: " + path;
     }
 }
 
-} // namespace
-} // namespace zkt
+const char kSekkeiKind[] = "設計ファイル";
+const char kFoodKind[] = "飼料成分ファイル";
 
-namespace zkt {
-namespace {
-
-// A design file has no signature. Text fields hold blank-padded names and never a control
-// character, and every number is finite; anything else (a feed file, random bytes) is not
-// one. A size other than 300 designs is allowed, as the program reads such files too.
-bool LooksLikeSekkeiFile(const std::string& bytes) {
-    for (size_t record = 0; record < bytes.size(); record += kSekkeiRecordSize) {
-        const size_t size = std::min(kSekkeiRecordSize, bytes.size() - record);
-        for (size_t i = 0; i < std::min(kSekkeiTextBytes, size); ++i)
-            if (static_cast<unsigned char>(bytes[record + i]) < 0x20) return false;
-        for (size_t off = kSekkeiTextBytes; off + 4 <= size; off += 4) {
-            // Exponent bits all set: an infinity or NaN in little-endian single precision.
-            const unsigned hi = static_cast<unsigned char>(bytes[record + off + 3]);
-            const unsigned lo = static_cast<unsigned char>(bytes[record + off + 2]);
-            if ((hi & 0x7F) == 0x7F && (lo & 0x80)) return false;
-        }
-    }
-    return true;
-}
-
+// Whether the file is a design file is the core's judgement, the one the design book
+// makes: the titles are read first in every case, so that what the program refuses is
+// refused here too, and what it reads is read with the same values.
 int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    FileStatus status = ReadWholeFile(c.path, bytes);
-    if (status == FileStatus::Ok && !LooksLikeSekkeiFile(bytes)) status = FileStatus::BadFormat;
+    SekkeiTitles titles;
+    FileStatus status = ReadSekkeiTitles(c.path, titles);
     if (status != FileStatus::Ok) {
-        err << "zkt-calc: " << FileMessage(c.path, status) << "\n";
+        err << "zkt-calc: " << FileMessage(c.path, status, kSekkeiKind) << "\n";
         return 1;
     }
-    if (bytes.size() != kSekkeiFileSize)
-        err << "zkt-calc: 注意: " << c.path << " は " << bytes.size() << " バイトです (設計ファイルは "
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(c.path, ec);
+    if (!ec && size != kSekkeiFileSize)
+        err << "zkt-calc: 注意: " << c.path << " は " << size << " バイトです (設計ファイルは "
             << kSekkeiFileSize << " バイト)。ファイルの終わりより後の設計書は空として扱います。\n";
 
     std::vector<int> numbers = c.numbers;
-    if (c.all) {
-        SekkeiTitles titles;
-        status = ReadSekkeiTitles(c.path, titles);
-        for (int n = 1; n <= kDesigns && status == FileStatus::Ok; ++n)
+    if (c.all)
+        for (int n = 1; n <= kDesigns; ++n)
             if (!IsFreeSekkei(titles[n])) numbers.push_back(n);
-    }
 
     std::ostringstream text;
     if (c.format == "csv") text << DesignCsvHeader();
@@ -147,7 +129,7 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     }
     if (c.format == "json") text << "]\n";
     if (status != FileStatus::Ok) {
-        err << "zkt-calc: " << FileMessage(c.path, status) << "\n";
+        err << "zkt-calc: " << FileMessage(c.path, status, kSekkeiKind) << "\n";
         return 1;
     }
     out << text.str();
@@ -158,7 +140,7 @@ int RunLibrary(const Command& c, std::ostream& out, std::ostream& err) {
     FoodTable table;
     const FileStatus status = ReadFoodFile(c.path, table);
     if (status != FileStatus::Ok) {
-        err << "zkt-calc: " << FileMessage(c.path, status) << "\n";
+        err << "zkt-calc: " << FileMessage(c.path, status, kFoodKind) << "\n";
         return 1;
     }
     out << (c.format == "json" ? LibraryJson(table) : LibraryCsv(table));

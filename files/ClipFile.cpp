@@ -16,7 +16,7 @@ bool AppendItem(std::string& out, const ClipCell& cell) {
         if (!bytes) return false;
         AppendQuoted(out, *bytes);
     } else if (const auto* number = std::get_if<float>(&cell)) {
-        out += FileSingle(*number);
+        out += PlainFileSingle(*number);
     }
     return true;
 }
@@ -75,7 +75,7 @@ FileStatus WriteClipFile(const std::string& path, const ClipState& clip) {
 
 FileStatus ReadClipFile(const std::string& path, ClipState& clip) {
     std::string bytes;
-    if (const FileStatus st = ReadWholeFile(path, bytes); st != FileStatus::Ok) return st;
+    if (const FileStatus st = ReadWholeFile(path, bytes, kMaxClipFileBytes); st != FileStatus::Ok) return st;
     return ParseClipFile(bytes, clip);
 }
 

@@ -4,12 +4,15 @@
 #include "files/FileStatus.h"
 #include "state/ClipTable.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zkt {
 
 inline constexpr int kClipFileItems = kClipRows * kClipSlots * kClipViews + kClipFeedRows * (kClipSlots + 1); // 420
+// 420 short texts take a few KB; a file of many times that is no clip file.
+inline constexpr std::size_t kMaxClipFileBytes = 1 << 20;
 
 // Writes the clip file (204 lines, CP932, CR LF); the old file stays whole when this fails.
 // A text that code page 932 cannot hold fails with Unencodable before anything is written.
@@ -18,7 +21,8 @@ FileStatus WriteClipFile(const std::string& path, const ClipState& clip);
 // Reads the 420 items of a clip file into the table and the feed cells, each as text;
 // the view is not changed. A file that cannot be read changes nothing. A file that ends
 // before its 420th item gives BadFormat, and the cells read before its end keep what was
-// read (the caller then offers to clear the clip).
+// read (the caller then offers to clear the clip). A file beyond kMaxClipFileBytes is
+// TooLarge and changes nothing.
 FileStatus ReadClipFile(const std::string& path, ClipState& clip);
 
 // The same without the file.

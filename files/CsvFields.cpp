@@ -15,7 +15,7 @@ void CsvFieldReader::SkipBlankLines() {
         ++m_pos;
 }
 
-std::string_view CsvFieldReader::Next() {
+std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
     const std::size_t size = m_bytes.size();
     while (m_pos < size && IsBlank(m_bytes[m_pos])) ++m_pos;
     std::string_view field;
@@ -30,7 +30,7 @@ std::string_view CsvFieldReader::Next() {
         const std::size_t start = m_pos;
         while (m_pos < size && !EndsField(m_bytes[m_pos])) ++m_pos;
         std::size_t end = m_pos;
-        while (end > start && IsBlank(m_bytes[end - 1])) --end;
+        while (!keepTrailingBlanks && end > start && IsBlank(m_bytes[end - 1])) --end;
         field = m_bytes.substr(start, end - start);
     }
     if (m_pos < size) {

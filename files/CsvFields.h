@@ -23,8 +23,9 @@ public:
     // The next field. Blanks before it are skipped. A field that begins with a double quote
     // is the text up to the next double quote (or the end of the file), and the rest up to
     // the next comma or line end is dropped; any other field runs to the next comma or line
-    // end, trailing blanks removed. At the end of the file it is empty.
-    std::string_view Next();
+    // end, its trailing blanks removed unless told to keep them (a feed name is kept as
+    // read). At the end of the file it is empty.
+    std::string_view Next(bool keepTrailingBlanks = false);
 
 private:
     std::string_view m_bytes;

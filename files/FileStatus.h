@@ -7,9 +7,11 @@ namespace zkt {
 enum class FileStatus {
     Ok,
     NotFound,    // no such file
-    OpenFailed,  // exists but cannot be opened (permissions, a directory)
+    OpenFailed,  // exists but cannot be opened (permissions, a directory, a FIFO or device)
     ReadFailed,
-    WriteFailed, // cannot create, write or replace (read-only folder, full disk)
+    WriteFailed, // cannot create, write or replace (read-only folder, full disk, a directory)
+    ReadOnly,    // the file is write-protected: it is not replaced or changed
+    TooLarge,    // far larger than a file of its kind can be; not read
     Unencodable, // a text that code page 932 cannot hold
     BadFormat,   // the file is not of the form its reader expects
     OutOfRange,  // a design number outside 1..300

@@ -6,30 +6,42 @@
 #include "state/Cp932.h"
 #include "state/Numbers.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace zkt {
+
+namespace {
+
+// The file without an end-of-file mark: editors of old kept a Ctrl-Z (0x1A) as the last
+// byte, which would otherwise read as one more, nameless feed. Only a mark at the very end
+// (line ends may follow it) is one; anywhere else it is part of the text.
+std::string_view WithoutEofMark(std::string_view bytes) {
+    std::size_t end = bytes.find_last_not_of("\r\n");
+    if (end == std::string_view::npos || bytes[end] != '\x1A') return bytes;
+    while (end > 0 && bytes[end - 1] == '\x1A') --end;
+    return bytes.substr(0, end);
+}
+
+} // namespace
 
 FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table) {
     // Text never holds a NUL byte; a design file (or any binary file) picked by mistake
     // would otherwise read as one nameless feed and be replaced by an empty library at exit.
     if (bytes.find('\0') != std::string_view::npos) return FileStatus::BadFormat;
     for (FoodRecord& food : table) food = FoodRecord{};
-    CsvFieldReader in(bytes);
+    CsvFieldReader in(WithoutEofMark(bytes));
     for (int code = 1; code <= kFoods; ++code) {
         // Blank lines between feeds and at the end of the file are not feeds.
         in.SkipBlankLines();
         if (in.AtEnd()) break;
         FoodRecord& food = table[code];
-        food.FoodName = DecodeCp932Lenient(in.Next(), "?");
+        food.FoodName = DecodeCp932Lenient(in.Next(/*keepTrailingBlanks=*/true), "?");
         // A last feed cut short reads its missing values as empty fields, that is 0.
         for (int i = 1; i <= kFoodValues; ++i) {
-            const auto value = ParseFileNumber(in.Next());
-            if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max()))
-                return FileStatus::BadFormat;
-            food.FoodValue[i] = static_cast<float>(*value);
+            const auto number = ParseFileNumber(in.Next());
+            const auto value = number ? SingleOf(*number) : std::nullopt;
+            if (!value) return FileStatus::BadFormat;
+            food.FoodValue[i] = *value;
         }
     }
     return FileStatus::Ok;
@@ -58,7 +70,7 @@ FileStatus FormatFoodFile(const FoodTable& table, std::string& bytes) {
 
 FileStatus ReadFoodFile(const std::string& path, FoodTable& table) {
     std::string bytes;
-    if (const FileStatus st = ReadWholeFile(path, bytes); st != FileStatus::Ok) return st;
+    if (const FileStatus st = ReadWholeFile(path, bytes, kMaxFoodFileBytes); st != FileStatus::Ok) return st;
     auto read = std::make_unique<FoodTable>();
     if (const FileStatus st = ParseFoodFile(bytes, *read); st != FileStatus::Ok) return st;
     table = std::move(*read);

@@ -4,15 +4,20 @@
 #include "files/FileStatus.h"
 #include "state/AppState.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zkt {
 
+// 300 feeds take some 60 KB at most; a file of many times that is no feed file.
+inline constexpr std::size_t kMaxFoodFileBytes = 4 << 20;
+
 // Reads the feed composition file into `table`. On any failure `table` is left as it was.
-// A missing or unopenable file gives NotFound or OpenFailed; a numeric field that is not a
-// number (or beyond single precision), or a NUL byte anywhere, gives BadFormat, so that a
-// file of another kind is never taken for a library and later saved over.
+// A missing or unopenable file gives NotFound or OpenFailed, one beyond kMaxFoodFileBytes
+// TooLarge; a numeric field that is not a number (or beyond single precision), or a NUL
+// byte anywhere, gives BadFormat, so that a file of another kind is never taken for a
+// library and later saved over. A Ctrl-Z mark at the end of the file is not a feed.
 FileStatus ReadFoodFile(const std::string& path, FoodTable& table);
 
 // Writes the library; the old file stays whole when this fails.

@@ -6,12 +6,12 @@
 #include "state/Numbers.h"
 #include "state/Text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,9 +54,10 @@ std::string GetText(const char* record) {
 bool EncodeDesign(const SekkeiDesign& d, char* out) {
     std::memset(out, 0, kDesignBytes); // 0.0 is four zero bytes
     if (!PutText(out, d.Title)) return false;
-    PutFloat(out, 0, static_cast<float>(d.Cow.BW));
-    PutFloat(out, 1, static_cast<float>(d.Cow.San));
-    PutFloat(out, 2, static_cast<float>(d.Cow.Milk));
+    // A cow state from a hand-edited settings file may lie beyond single precision.
+    PutFloat(out, 0, SaturateSingle(d.Cow.BW));
+    PutFloat(out, 1, SaturateSingle(d.Cow.San));
+    PutFloat(out, 2, SaturateSingle(d.Cow.Milk));
     PutFloat(out, 3, d.Cow.DG);
     PutFloat(out, 4, d.Cow.Nin == 1 ? 1.0f : 0.0f);
     for (int i = 1; i <= kSlots; ++i) {
@@ -108,30 +109,6 @@ std::string EmptyRecords(std::size_t first, std::size_t last) {
     return out;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool Close() { const int fd = m_fd; m_fd = -1; return ::close(fd) == 0; }
-private:
-    int m_fd;
-};
-
-FileStatus OpenForReading(const std::string& path, int& fd) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : FileStatus::OpenFailed;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        return FileStatus::OpenFailed;
-    }
-    return FileStatus::Ok;
-}
-
 // Reads up to `size` bytes at `offset`; fewer at the end of the file.
 bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
     out.resize(size);
@@ -162,6 +139,23 @@ bool WriteAt(int fd, std::size_t offset, std::string_view bytes) {
     return true;
 }
 
+// A design file has no signature, but every header record holds zero bytes: the reserved
+// numbers are 0.0, and so are most of the others. Text never holds one (a feed file picked
+// by mistake, of any length); so a file whose first record holds no zero byte is not a
+// design file, and it is neither read nor written into. An empty file is one.
+FileStatus CheckSekkeiFile(int fd, std::size_t size) {
+    if (size > kMaxSekkeiFileBytes) return FileStatus::TooLarge;
+    std::string first;
+    if (!ReadAt(fd, 0, kSekkeiRecordSize, first)) return FileStatus::ReadFailed;
+    if (!first.empty() && first.find('\0') == std::string::npos) return FileStatus::BadFormat;
+    return FileStatus::Ok;
+}
+
+FileStatus OpenSekkeiForReading(const std::string& path, Fd& fd, std::size_t& size) {
+    if (const FileStatus st = OpenForReading(path, fd, size); st != FileStatus::Ok) return st;
+    return CheckSekkeiFile(fd.get(), size);
+}
+
 } // namespace
 
 bool IsFreeSekkei(const std::string& title) { return RTrimCtl(title).empty(); }
@@ -177,6 +171,8 @@ float PricePerKg(float packSize, float packPrice) {
     // In single precision like the values it comes from, so that a typed 0.35 is the tie
     // 3.5 and goes to the even 0.4.
     const float tenths = packPrice / packSize * 10.0f;
+    // A package of 1E-40 kg (a damaged file) gives more than a float holds: the largest one.
+    if (!std::isfinite(tenths)) return SaturateSingle(static_cast<double>(packPrice) / packSize);
     return static_cast<float>(RoundHalfEven(tenths) / 10);
 }
 
@@ -188,12 +184,12 @@ FileStatus MakeSekkeiFile(const std::string& path) {
 }
 
 FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
-    int raw = -1;
-    if (const FileStatus st = OpenForReading(path, raw); st != FileStatus::Ok) return st;
-    Fd fd(raw);
+    Fd fd;
+    std::size_t size = 0;
+    if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
     // Only the 300 designs are looked at, whatever else a file of another kind holds.
     std::string bytes;
-    if (!ReadAt(fd.get(), 0, kSekkeiFileSize, bytes)) return FileStatus::ReadFailed;
+    if (!ReadAt(fd.get(), 0, std::min(size, kSekkeiFileSize), bytes)) return FileStatus::ReadFailed;
     const std::string blank = GetText(EmptyDesignBytes().data());
     for (int n = 1; n <= kDesigns; ++n) {
         const std::size_t offset = DesignOffset(n);
@@ -205,9 +201,9 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
 
 FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design) {
     if (n < 1 || n > kDesigns) return FileStatus::OutOfRange;
-    int raw = -1;
-    if (const FileStatus st = OpenForReading(path, raw); st != FileStatus::Ok) return st;
-    Fd fd(raw);
+    Fd fd;
+    std::size_t size = 0;
+    if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
     std::string held;
     if (!ReadAt(fd.get(), DesignOffset(n), kDesignBytes, held)) return FileStatus::ReadFailed;
     // Records the file does not hold completely read as those of the empty design.
@@ -223,12 +219,11 @@ FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& desig
     std::string records(kDesignBytes, '\0');
     if (!EncodeDesign(design, records.data())) return FileStatus::Unencodable;
 
-    const int raw = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (raw < 0) return errno == ENOENT ? FileStatus::NotFound : FileStatus::WriteFailed;
-    Fd fd(raw);
-    struct stat st{};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStatus::WriteFailed;
-    const auto size = static_cast<std::size_t>(st.st_size);
+    Fd fd;
+    std::size_t size = 0;
+    if (const FileStatus st = OpenForUpdate(path, fd, size); st != FileStatus::Ok) return st;
+    if (const FileStatus st = CheckSekkeiFile(fd.get(), size); st != FileStatus::Ok)
+        return st == FileStatus::ReadFailed ? FileStatus::WriteFailed : st;
 
     // A design beyond the end of a short file: the records between are written as empty
     // designs first, so the file never holds a gap of undefined bytes. A partial record at
@@ -240,12 +235,19 @@ FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& desig
         records.insert(0, EmptyRecords(heldRecords, firstRecord));
         offset = heldRecords * kSekkeiRecordSize;
     }
+    // What the write covers of the file as it is, so that a write that fails half-way
+    // (a disk quota, a file size limit) can put it back.
+    std::string old;
+    if (offset < size && !ReadAt(fd.get(), offset, std::min(records.size(), size - offset), old))
+        return FileStatus::WriteFailed;
     const bool ok = WriteAt(fd.get(), offset, records) && ::fsync(fd.get()) == 0;
     if (!ok) {
+        (void)WriteAt(fd.get(), offset, old);
         // What this write appended is taken away again; the file is never cut below its size.
         struct stat now{};
         if (::fstat(fd.get(), &now) == 0 && static_cast<std::size_t>(now.st_size) > size)
             (void)::ftruncate(fd.get(), static_cast<off_t>(size));
+        (void)::fsync(fd.get());
         return FileStatus::WriteFailed;
     }
     return fd.Close() ? FileStatus::Ok : FileStatus::WriteFailed;

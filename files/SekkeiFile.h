@@ -15,6 +15,9 @@ inline constexpr int kRecordsPerDesign = 21; // a header and one record per slot
 inline constexpr std::size_t kSekkeiRecordSize = 90;
 inline constexpr std::size_t kSekkeiTextBytes = 34;
 inline constexpr std::size_t kSekkeiFileSize = kDesigns * kRecordsPerDesign * kSekkeiRecordSize;
+// A longer file keeps what lies beyond its 300 designs, but one of many times the size
+// is no design file.
+inline constexpr std::size_t kMaxSekkeiFileBytes = 8 << 20;
 
 // One design as the file holds it.
 struct SekkeiDesign {
@@ -40,7 +43,10 @@ FileStatus MakeSekkeiFile(const std::string& path);
 // the titles) and closes it. A file shorter than 300 designs is not an error: what lies
 // beyond its end reads as the empty design, and writing there first fills the gap with
 // empty designs. The writes change the existing file in place and never shorten it; a
-// missing file is NotFound, not created. A design number outside 1..300 is OutOfRange.
+// write that fails puts back what it had changed. A missing file is NotFound, not created;
+// a write-protected one ReadOnly. A design number outside 1..300 is OutOfRange. A file
+// whose first record holds no zero byte (text, such as a feed file) is BadFormat for all
+// of them, and one beyond kMaxSekkeiFileBytes TooLarge; nothing is read or written then.
 FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles);
 FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design);
 FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& design);

@@ -6,6 +6,7 @@
 #include "state/Numbers.h"
 #include "state/Text.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zkt {
@@ -18,6 +19,10 @@ struct Key {
     Store store;
 };
 
+// DG and the window positions: a value single precision cannot hold (DG=1E39 written out in
+// digits) is no number to the field, so it counts as 0 like a text without a number.
+float Single(const std::string& v) { return SingleOf(NumericValue(v)).value_or(0.0f); }
+
 // Tried in this order; the first prefix that matches takes the line.
 const Key kKeys[] = {
     {"UserName=", [](Settings& s, const std::string& v) { s.UserName = v; }},
@@ -26,16 +31,16 @@ const Key kKeys[] = {
     {"BW=", [](Settings& s, const std::string& v) { s.DefaultCow.BW = NumericValue(v); }},
     {"San=", [](Settings& s, const std::string& v) { s.DefaultCow.San = NumericValue(v); }},
     {"Milk=", [](Settings& s, const std::string& v) { s.DefaultCow.Milk = NumericValue(v); }},
-    {"DG=", [](Settings& s, const std::string& v) { s.DefaultCow.DG = static_cast<float>(NumericValue(v)); }},
+    {"DG=", [](Settings& s, const std::string& v) { s.DefaultCow.DG = Single(v); }},
     {"Nin=", [](Settings& s, const std::string& v) { s.DefaultCow.Nin = Whole16(NumericValue(v)); }},
-    {"Mt=", [](Settings& s, const std::string& v) { s.Mt = static_cast<float>(NumericValue(v)); }},
-    {"Ml=", [](Settings& s, const std::string& v) { s.Ml = static_cast<float>(NumericValue(v)); }},
-    {"Gt=", [](Settings& s, const std::string& v) { s.Gt = static_cast<float>(NumericValue(v)); }},
-    {"Gl=", [](Settings& s, const std::string& v) { s.Gl = static_cast<float>(NumericValue(v)); }},
-    {"Kt=", [](Settings& s, const std::string& v) { s.Kt = static_cast<float>(NumericValue(v)); }},
-    {"Kl=", [](Settings& s, const std::string& v) { s.Kl = static_cast<float>(NumericValue(v)); }},
-    {"Ct=", [](Settings& s, const std::string& v) { s.Ct = static_cast<float>(NumericValue(v)); }},
-    {"Cl=", [](Settings& s, const std::string& v) { s.Cl = static_cast<float>(NumericValue(v)); }},
+    {"Mt=", [](Settings& s, const std::string& v) { s.Mt = Single(v); }},
+    {"Ml=", [](Settings& s, const std::string& v) { s.Ml = Single(v); }},
+    {"Gt=", [](Settings& s, const std::string& v) { s.Gt = Single(v); }},
+    {"Gl=", [](Settings& s, const std::string& v) { s.Gl = Single(v); }},
+    {"Kt=", [](Settings& s, const std::string& v) { s.Kt = Single(v); }},
+    {"Kl=", [](Settings& s, const std::string& v) { s.Kl = Single(v); }},
+    {"Ct=", [](Settings& s, const std::string& v) { s.Ct = Single(v); }},
+    {"Cl=", [](Settings& s, const std::string& v) { s.Cl = Single(v); }},
     {"FoodFileSave=", [](Settings& s, const std::string& v) { s.FoodFileSave = Whole16(NumericValue(v)); }},
     {"ClipOption=", [](Settings& s, const std::string& v) {
          s.ClipOption = static_cast<int16_t>(WholeNumberOfText(v).value_or(0));
@@ -45,8 +50,11 @@ const Key kKeys[] = {
 void ParseLine(std::string_view raw, Settings& s) {
     if (raw.empty() || raw[0] == '[') return;
     // CP932 keeps CR and LF out of double-byte characters, so lines split before decoding.
-    // A byte that is not CP932 reads as "?", so the file can always be written back.
-    const std::string line = DecodeCp932Lenient(raw, "?");
+    // A byte that is not CP932 reads as "?", so the file can always be written back; so
+    // does a NUL byte, which no text holds and which would be written back into the file.
+    std::string bytes(raw);
+    std::replace(bytes.begin(), bytes.end(), '\0', '?');
+    const std::string line = DecodeCp932Lenient(bytes, "?");
     for (const Key& key : kKeys) {
         if (line.compare(0, key.prefix.size(), key.prefix) == 0) {
             key.store(s, line.substr(key.prefix.size()));
@@ -74,7 +82,7 @@ void ParseSettings(std::string_view bytes, Settings& settings) {
 SettingsRead ReadSettings(std::string_view programDir, Settings& settings) {
     const std::string path = SettingsPath(programDir);
     std::string bytes;
-    switch (ReadWholeFile(path, bytes)) {
+    switch (ReadWholeFile(path, bytes, kMaxSettingsBytes)) {
     case FileStatus::Ok: break;
     case FileStatus::NotFound: return SettingsRead::Missing;
     default: return SettingsRead::Unreadable;

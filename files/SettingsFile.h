@@ -4,12 +4,15 @@
 #include "files/FileStatus.h"
 #include "state/AppState.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zkt {
 
 inline constexpr std::string_view kSettingsName = "zkt_win.ini";
+// Far more than 28 lines with three paths can take; a larger file is not read.
+inline constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 
 // The settings file of a program directory.
 std::string SettingsPath(std::string_view programDir);
@@ -17,7 +20,8 @@ std::string SettingsPath(std::string_view programDir);
 enum class SettingsRead {
     Read,       // the file was read into the settings
     Missing,    // no settings file: the first-run set-up follows
-    Unreadable, // it exists but cannot be read; it must not be overwritten by first-run values
+    Unreadable, // it exists but cannot be read (or is no regular file, or far too large);
+                // it must not be overwritten by first-run values
 };
 
 // Reads the settings file of the program directory into `settings`. Keys the file lacks

@@ -70,6 +70,15 @@ struct Settings {
     float Ct = 0, Cl = 0; // clip window
 };
 
+// What the print dialog and the preview keep for the run; never in the settings file.
+struct PrintHeader {
+    std::string Year, Month, Day; // as typed
+    std::string Name;             // the farmer
+};
+struct WindowPlace {
+    double Top = 0, Left = 0, Width = 0, Height = 0; // twips; 0 before the first opening
+};
+
 // The one working state of a run. Routines take it as a parameter so that tests can
 // work on a local copy.
 struct AppState {
@@ -96,6 +105,9 @@ struct AppState {
     bool FoodChanged = false;
     bool SekkeiChanged = false;
     bool ShowNR = false;
+
+    zkt::PrintHeader PrintHeader;
+    WindowPlace PreviewPlace;
 };
 
 } // namespace zkt

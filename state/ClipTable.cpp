@@ -17,9 +17,13 @@ void ClearClipSlot(ClipState& clip, int n) {
     for (int r = 1; r <= kClipFeedRows; ++r) clip.Feeds[r][n] = std::string();
 }
 
+void ResetClipLabels(ClipState& clip) {
+    for (int r = 1; r <= kClipFeedRows; ++r) clip.Feeds[r][0] = ClipRowLabel(r);
+}
+
 void ClearClipAll(ClipState& clip) {
     for (int n = 1; n <= kClipSlots; ++n) ClearClipSlot(clip, n);
-    for (int r = 1; r <= kClipFeedRows; ++r) clip.Feeds[r][0] = ClipRowLabel(r);
+    ResetClipLabels(clip);
 }
 
 } // namespace zkt

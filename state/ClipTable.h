@@ -32,6 +32,9 @@ inline bool IsUnset(const ClipCell& c) { return std::holds_alternative<std::mono
 // The bare label of a feed row: its number as two digits and ")".
 std::string ClipRowLabel(int row);
 
+// Column 0 of the feed rows as a new clip window writes it: the bare labels, names dropped.
+void ResetClipLabels(ClipState& clip);
+
 // Every cell of slot n (1..8) becomes empty text; the row labels stay.
 void ClearClipSlot(ClipState& clip, int n);
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "state/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,12 +60,15 @@ void SplitPlain(const Decimal& d, std::string& intPart, std::string& fracPart) {
     }
 }
 
-std::string NonFinite(double value) {
-    return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+// No text of a number is NaN or Inf, which no reader takes back: a value that is not
+// finite is written as what it saturates to at its precision.
+double Finite(double value, int significant) {
+    if (std::isfinite(value)) return value;
+    return significant <= 7 ? SaturateSingle(value) : SaturateDouble(value);
 }
 
 std::string PlainText(double value, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value);
+    value = Finite(value, significant);
     const Decimal d = ToDecimal(value, significant);
     std::string i, f;
     SplitPlain(d, i, f);
@@ -144,8 +149,27 @@ double NumericValue(std::string_view text) {
     }
     if (!digits) return 0;
     double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    return value;
+    // Out of range leaves the value at 0, the value of a text without a number.
+    const auto r = std::from_chars(number.data(), number.data() + number.size(), value);
+    return r.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+std::optional<float> SingleOf(double x) {
+    const float f = static_cast<float>(x);
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+float SaturateSingle(double x) {
+    if (std::isnan(x)) return 0.0f;
+    constexpr double max = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(x, -max, max));
+}
+
+double SaturateDouble(double x) {
+    if (std::isnan(x)) return 0.0;
+    constexpr double max = std::numeric_limits<double>::max();
+    return std::clamp(x, -max, max);
 }
 
 std::optional<double> ParseFileNumber(std::string_view text) {
@@ -203,8 +227,13 @@ std::optional<double> ParseFileNumber(std::string_view text) {
     } else {
         std::string number = "0" + std::string(s); // "0.5" for ".5"
         const auto r = std::from_chars(number.data(), number.data() + number.size(), value);
-        // Out of range either way: beyond the largest double, or below the smallest.
-        if (r.ec == std::errc::result_out_of_range) value = scale + significant > 0 ? HUGE_VAL : 0.0;
+        // Out of range either way: beyond the largest double is no number we can hold,
+        // below the smallest it is 0.
+        if (r.ec == std::errc::result_out_of_range) {
+            if (scale + significant > 0) return std::nullopt;
+            value = 0.0;
+        }
+        if (!std::isfinite(value)) return std::nullopt;
     }
     return negative ? -value : value;
 }
@@ -231,8 +260,7 @@ int16_t Whole16(double x) {
 
 std::string FormatNumber(double value, std::string_view pattern, int significant) {
     const Pattern p = ParsePattern(pattern);
-    if (!std::isfinite(value)) return p.prefix + NonFinite(value) + p.suffix;
-    const Decimal d = ToDecimal(value, significant);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
     const int decimals = p.fracZeros + p.fracHashes;
     std::string n = ScaledDigits(d, decimals);
     if (static_cast<int>(n.size()) < decimals) n.insert(0, decimals - n.size(), '0');
@@ -256,8 +284,7 @@ std::string PlainDouble(double value) { return PlainText(value, 15); }
 std::string PlainSingle(float value) { return PlainText(value, 7); }
 
 std::string FileNumber(double value, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value);
-    const Decimal d = ToDecimal(value, significant);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
     const int n = static_cast<int>(d.digits.size());
     // Built in one buffer: the feed file writes 3,600 of these.
     char out[64];
@@ -282,6 +309,13 @@ std::string FileNumber(double value, int significant) {
         for (int i = 0; i < n; ++i) *o++ = d.digits[i];
     }
     return std::string(out, o);
+}
+
+std::string PlainFileSingle(float value) {
+    std::string text = PlainText(value, 7);
+    const size_t zero = text[0] == '-' ? 1 : 0;
+    if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+    return text;
 }
 
 std::string PrintNumber(double value, int significant) {

@@ -34,7 +34,7 @@ protected:
     }
     static std::string Get(const std::string& path) {
         std::string bytes;
-        EXPECT_EQ(ReadWholeFile(path, bytes), FileStatus::Ok) << path;
+        EXPECT_EQ(ReadWholeFile(path, bytes, std::size_t(1) << 30), FileStatus::Ok) << path;
         return bytes;
     }
     std::size_t Entries() const {

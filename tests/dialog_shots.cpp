@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Shows the composition editor and view offscreen with long texts and saves each as a PNG,
-// to look at clipped or overlapping texts: dialog-shots [directory].
+// Shows the composition editor and view offscreen with long texts, and the print dialog and
+// the preview of the worked ration, and saves each as a PNG, to look at clipped or
+// overlapping texts: dialog-shots [directory].
+#include "calc/CalcRation.h"
+#include "print/FrmPreview.h"
+#include "print/FrmPrint.h"
+#include "tests/WorkedExample.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmFoodShow.h"
@@ -33,6 +38,8 @@ public:
     void ShowCowStates() override {}
     void ShowResult() override {}
     void ShowKyuyo() override {}
+    void BringToFront() override {}
+    void SetCaption(const QString&) override {}
     bool SaveFoodFile() override { return true; }
 
 private:
@@ -79,5 +86,14 @@ int main(int argc, char** argv) {
     ShotMain routines(&main);
     zkt::FrmFoodSelect select(state, routines);
     Save(select, dir, "food-select");
+
+    zkt::AppState worked = zkt::test::WorkedExample();
+    zkt::CalcRation(worked);
+    worked.CurUserName = "佐藤 普及員";
+    worked.PrintHeader = {"2024", "05", "01", "ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ"};
+    zkt::FrmPrint print(worked, zkt::PrintKind::Result, QStringLiteral("計算結果.pdf"), &main);
+    Save(print, dir, "print");
+    zkt::FrmPreview preview(worked, zkt::PrintKind::Result, &main);
+    Save(preview, dir, "preview");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace zkt;
 using zkt::test::PutFeed;
@@ -229,4 +230,49 @@ TEST(CalcRation, CowStatesOutsideTheInputRangesStayFinite) {
     EXPECT_EQ(zero.ResultTable[DM][3], 0);
     EXPECT_EQ(zero.RatioList[2], 0);
     EXPECT_EQ(zero.NrTable[3][2], 0);
+}
+
+TEST(CalcRation, OverflowingValuesSaturate) {
+    const float fmax = std::numeric_limits<float>::max();
+    const double dmax = std::numeric_limits<double>::max();
+    // Every slot fed 3E+38 kg: the float sum of the amounts would be infinite.
+    AppState heavy = WorkedExample();
+    for (int n = 1; n <= kSlots; ++n) {
+        PutFeed(heavy, n, "x", {86, 5, 2.5f, 46, 2, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 3e38f);
+        heavy.CostTable[n] = {1, 3e38f};
+    }
+    CalcRation(heavy);
+    ExpectAllFinite(heavy);
+    EXPECT_EQ(heavy.MixValue[0], fmax);
+    EXPECT_EQ(heavy.RatioList[0], fmax);
+    EXPECT_EQ(RationCost(heavy), fmax);
+
+    // A package of 1E-40 kg: one term is beyond any float; a negative one beside it.
+    AppState tiny = WorkedExample();
+    tiny.CostTable[1] = {1e-40f, 30};
+    CalcRation(tiny);
+    ExpectAllFinite(tiny);
+    EXPECT_EQ(tiny.RatioList[0], fmax);
+    EXPECT_EQ(tiny.MixValue[Price], fmax);
+    tiny.CostTable[11] = {1e-40f, -100};
+    EXPECT_EQ(RationCost(tiny), -fmax); // 2 x -100 outweighs 6 x 30 (the float sum is NaN)
+
+    // The plain float sums are untouched where they stay in range.
+    AppState worked = WorkedExample();
+    worked.CostTable[1] = {3, 1};
+    EXPECT_EQ(RationCost(worked), 6.0f * 1 / 3 + 2.0f * 50 / 1);
+
+    // A cow state from a hand-edited settings file whose requirement overflows a double.
+    const CowStates cows[] = {Cow(1e300, 0, 0, 0, 3e38f), Cow(500, 3, dmax, 1, 0), Cow(dmax, 0, dmax, 0, -3e38f)};
+    for (const CowStates& cow : cows) {
+        AppState s = WorkedExample();
+        s.Cow = cow;
+        CalcRation(s);
+        ExpectAllFinite(s);
+    }
+    AppState milk = WorkedExample();
+    milk.Cow = Cow(500, 3, dmax, 0, 0);
+    CalcRation(milk);
+    EXPECT_EQ(milk.ResultTable[CP][1], dmax);
+    EXPECT_EQ(milk.ResultTable[CP][3], 0);
 }

@@ -44,6 +44,7 @@ std::unique_ptr<ClipState> SlotOneUsed() {
     clip->Feeds[1][1] = 2.5f;
     clip->Feeds[2][1] = 0.5f;
     clip->Feeds[4][1] = 12.0f;
+    clip->Feeds[5][1] = 0.00005f;
     return clip;
 }
 
@@ -70,7 +71,8 @@ TEST(ClipFile, OnlySlotOneUsed) {
     EXPECT_EQ(lines[45], ".5");
     EXPECT_EQ(lines[46], "");
     EXPECT_EQ(lines[47], "12");
-    for (int line = 49; line <= 204; ++line) EXPECT_EQ(lines[line - 1], "") << line;
+    EXPECT_EQ(lines[48], ".00005"); // plain decimal, never an exponent
+    for (int line = 50; line <= 204; ++line) EXPECT_EQ(lines[line - 1], "") << line;
 
     // Read back, every cell holds the text it showed; a cell never set reads as empty text.
     auto back = std::make_unique<ClipState>();

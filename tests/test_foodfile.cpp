@@ -97,7 +97,7 @@ TEST(ParseFoodFile, FieldForms) {
         {"comma in the name", Line("大豆粕,加熱", kValues), "大豆粕,加熱", 88, 7.5f, 40},
         {"trailing blanks of the name kept", Line("ﾍｲ  ", kValues), "ﾍｲ  ", 88, 7.5f, 40},
         {"text after the closing quote dropped", "\"a\"xyz ,88,7.5,3,4,5,6,7,8,9,10,11,40\r\n", "a", 88, 7.5f, 40},
-        {"unquoted name", "hay mix ,88,7.5,3,4,5,6,7,8,9,10,11,40\r\n", "hay mix", 88, 7.5f, 40},
+        {"unquoted name keeps its trailing blanks", "  hay mix ,88,7.5,3,4,5,6,7,8,9,10,11,40\r\n", "hay mix ", 88, 7.5f, 40},
         {"fields over two lines", "\"a\",88,7.5,3,4,5,6\r\n7,8,9,10,11,40\r\n", "a", 88, 7.5f, 40},
         {"lone LF line ends", "\"a\",88,7.5,3,4,5,6\n7,8,9,10,11,40\n", "a", 88, 7.5f, 40},
         {"lone CR line ends", "\"a\",88,7.5,3,4,5,6\r7,8,9,10,11,40\r", "a", 88, 7.5f, 40},
@@ -124,6 +124,19 @@ TEST(ParseFoodFile, EmptyFileAndBlankLines) {
     EXPECT_EQ((*t)[1].FoodName, "a");
     EXPECT_EQ((*t)[2].FoodName, "b");
     ExpectAllFree(*t, 3);
+}
+
+TEST(ParseFoodFile, CtrlZAtTheEndIsNoFeed) {
+    for (const std::string& tail : {std::string("\x1A"), std::string("\x1A\x1A"), std::string("\x1A\r\n")}) {
+        const auto t = Parsed(Line("a", kValues) + tail);
+        EXPECT_EQ((*t)[1].FoodName, "a");
+        ExpectAllFree(*t, 2);
+    }
+    ExpectAllFree(*Parsed("\x1A"), 1);
+    // Anywhere else it is part of the text it stands in.
+    const auto inside = Parsed("\"a\x1A\",88,1,2,3,4,5,6,7,8,9,10,11\r\n" + Line("b", kValues));
+    EXPECT_EQ((*inside)[1].FoodName, "a\x1A");
+    EXPECT_EQ((*inside)[2].FoodName, "b");
 }
 
 TEST(ParseFoodFile, ShortLastFeed) {

@@ -47,6 +47,8 @@ public:
     void ShowCowStates() override { Note("ShowCowStates"); }
     void ShowResult() override { Note("ShowResult"); }
     void ShowKyuyo() override { Note("ShowKyuyo"); }
+    void BringToFront() override { Note("BringToFront"); }
+    void SetCaption(const QString&) override { Note("SetCaption"); }
     bool SaveFoodFile() override { return true; }
 
     struct Call {

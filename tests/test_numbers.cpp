@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
 
 using namespace zkt;
 
@@ -131,6 +133,31 @@ TEST(FileNumber, NoZeroBeforeThePointAndExponentForm) {
     for (const auto& c : cases) EXPECT_EQ(FileNumber(c.value, c.digits), c.text) << c.value;
 }
 
+TEST(NumberTexts, NeverInfOrNaN) {
+    const double inf = HUGE_VAL, nan = std::nan("");
+    EXPECT_EQ(PlainSingle(static_cast<float>(inf)), "340282300000000000000000000000000000000");
+    EXPECT_EQ(PlainSingle(static_cast<float>(nan)), "0");
+    EXPECT_EQ(PlainDouble(-inf).substr(0, 16), "-179769313486232");
+    EXPECT_EQ(PlainDouble(-inf).size(), 310u);
+    EXPECT_EQ(FileSingle(static_cast<float>(-inf)), "-3.402823E+38");
+    EXPECT_EQ(FileDouble(nan), "0");
+    EXPECT_EQ(PlainFileSingle(static_cast<float>(inf)), "340282300000000000000000000000000000000");
+    EXPECT_EQ(FormatNumber(nan, "#0.00kg"), "0.00kg");
+    EXPECT_EQ(FormatSingle(static_cast<float>(inf), "0").size(), 39u);
+}
+
+TEST(PlainFileSingle, NoZeroBeforeThePointAndNeverAnExponent) {
+    const struct { float value; const char* text; } cases[] = {
+        {0.5f, ".5"},        {-0.5f, "-.5"},          {2.5f, "2.5"},       {12, "12"},
+        {0, "0"},            {0.00005f, ".00005"},    {1e-5f, ".00001"},   {-2.5e-7f, "-.00000025"},
+        {12345678.0f, "12345680"}, {1e10f, "10000000000"}, {0.3f, ".3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainFileSingle(c.value), c.text) << c.value;
+    // What it writes reads back as the file numbers do, to the same text again.
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainFileSingle(static_cast<float>(*ParseFileNumber(c.text))), c.text) << c.value;
+}
+
 TEST(PrintNumber, BlankForTheSignAndTrailingBlank) {
     EXPECT_EQ(PrintNumber(450), " 450 ");
     EXPECT_EQ(PrintNumber(0.5), " .5 ");
@@ -170,10 +197,53 @@ TEST(ParseFileNumber, ExactlyRoundedAndOutOfRange) {
         {".000000000000000000000000001", 1e-27},
         {"0E999999999999", 0},
         {"1E-400", 0}, // below the smallest double
-        {"1E400", HUGE_VAL},
-        {"-1E400", -HUGE_VAL},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseFileNumber(c.text), c.value) << '"' << c.text << '"';
+    // Beyond the largest double there is no value to hold: not a number, never an infinity.
+    for (const char* text : {"1E400", "-1E400", "1797693134862315800000000000000000000000000000000000000000000000000000000000000"
+                                                "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                                "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                                "00000000000000000000000000000000000000000000000000000000000000000000000000000"})
+        EXPECT_EQ(ParseFileNumber(text), std::nullopt) << text;
+}
+
+TEST(NumericValue, AlwaysFinite) {
+    // Hundreds of digits overflow a double: like a text without a number, the value is 0.
+    const std::string huge = "1" + std::string(400, '0');
+    EXPECT_EQ(NumericValue(huge), 0);
+    EXPECT_EQ(NumericValue("-" + huge + "kg"), 0);
+    EXPECT_EQ(NumericValue("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_EQ(NumericValue("1" + std::string(300, '0')), 1e300);
+}
+
+TEST(SingleOf, WhatSinglePrecisionHolds) {
+    const double max = std::numeric_limits<float>::max();
+    EXPECT_EQ(SingleOf(0.1), 0.1f);
+    EXPECT_EQ(SingleOf(max), std::numeric_limits<float>::max());
+    EXPECT_EQ(SingleOf(-max), -std::numeric_limits<float>::max());
+    EXPECT_EQ(SingleOf(1e39), std::nullopt);
+    EXPECT_EQ(SingleOf(-1e39), std::nullopt);
+    EXPECT_EQ(SingleOf(HUGE_VAL), std::nullopt);
+    EXPECT_EQ(SingleOf(std::nan("")), std::nullopt);
+    EXPECT_EQ(SingleOf(1e-50), 0.0f); // too small is 0, which single precision holds
+}
+
+TEST(Saturate, InfinitiesBecomeTheLargestValueAndNaNZero) {
+    const float fmax = std::numeric_limits<float>::max();
+    const double dmax = std::numeric_limits<double>::max();
+    const struct { double in; float single; double dbl; } cases[] = {
+        {2.5, 2.5f, 2.5},
+        {1e39, fmax, 1e39},
+        {-1e39, -fmax, -1e39},
+        {HUGE_VAL, fmax, dmax},
+        {-HUGE_VAL, -fmax, -dmax},
+        {std::nan(""), 0, 0},
+        {0.1, 0.1f, 0.1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaturateSingle(c.in), c.single) << c.in;
+        EXPECT_EQ(SaturateDouble(c.in), c.dbl) << c.in;
+    }
 }
 
 TEST(RTrimCtl, RemovesTrailingControlsAndBlanks) {

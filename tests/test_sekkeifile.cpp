@@ -204,6 +204,8 @@ TEST(PricePerKg, RoundsToTenthsHalfToEven) {
         {20, 1234.5f, 61.7f},
         {0, 100, 0},
         {-1, 5, 0},
+        {1e-40f, 30, std::numeric_limits<float>::max()},  // beyond a float: the largest one
+        {1e-40f, -30, -std::numeric_limits<float>::max()},
     };
     for (const auto& c : cases) EXPECT_EQ(PricePerKg(c.size, c.price), c.perKg) << c.size << " " << c.price;
 }
@@ -287,11 +289,44 @@ TEST_F(SekkeiFileTest, DamagedNumbersNeverReachTheState) {
     EXPECT_EQ(d1.Cow.Nin, 1);
     EXPECT_EQ(d1.Kyuyo[1].Value[DM], 0.0f);
     EXPECT_EQ(Read(2, path).Cow.Nin, 0);
+    // A cow state beyond single precision is stored as the largest float, not an infinity.
+    SekkeiDesign big = SampleDesign();
+    big.Cow.BW = 1e300;
+    big.Cow.Milk = -1e300;
+    ASSERT_EQ(WriteSekkei(path, 3, big), FileStatus::Ok);
+    EXPECT_EQ(Read(3, path).Cow.BW, std::numeric_limits<float>::max());
+    EXPECT_EQ(Read(3, path).Cow.Milk, -std::numeric_limits<float>::max());
     // A text field that is not code page 932 reads with "?" for what cannot be decoded.
     bytes.replace(0, 3, "A\x80\x83");
     bytes.replace(33, 1, "\x83");
     Put(path, bytes);
     EXPECT_EQ(RTrimCtl(Read(1, path).Title), "A??" + std::string(30, ' ') + "?");
+}
+
+TEST_F(SekkeiFileTest, TextIsNoDesignFile) {
+    // A feed file of one line (76 bytes), a longer one, and text shorter than a record: no
+    // operation reads them or writes into them.
+    const std::string line = *EncodeCp932("\"乾草\",86,5,2.5,46,2,1.6,.3,.2,30,36,61,30\r\n");
+    const std::string one = line + std::string(76 - line.size() - 2, ' ') + "\r\n";
+    ASSERT_EQ(one.size(), 76u);
+    SekkeiTitles titles;
+    SekkeiDesign d = SampleDesign();
+    for (const std::string& text : {one, Repeat(line, 40), std::string("x")}) {
+        SCOPED_TRACE(text.size());
+        const std::string p = PathOf("Food.zkf");
+        Put(p, text);
+        EXPECT_EQ(ReadSekkeiTitles(p, titles), FileStatus::BadFormat);
+        EXPECT_EQ(ReadSekkei(p, 1, d), FileStatus::BadFormat);
+        EXPECT_EQ(WriteSekkei(p, 1, d), FileStatus::BadFormat);
+        EXPECT_EQ(ClearSekkei(p, 1, d.Cow), FileStatus::BadFormat);
+        EXPECT_EQ(Get(p), text);
+    }
+    // An empty file, a file cut inside its first record and a damaged one are design files.
+    for (const std::string& bytes : {std::string(), fresh.substr(0, 45), std::string(90, '\0') + Repeat(line, 3)}) {
+        Put(PathOf("other.zkp"), bytes);
+        EXPECT_EQ(ReadSekkeiTitles(PathOf("other.zkp"), titles), FileStatus::Ok) << bytes.size();
+        EXPECT_EQ(ReadSekkei(PathOf("other.zkp"), 2, d), FileStatus::Ok) << bytes.size();
+    }
 }
 
 TEST_F(SekkeiFileTest, Failures) {
@@ -334,6 +369,10 @@ TEST_F(SekkeiFileTest, DiskFullHalfWay) {
     EXPECT_EQ(test::WithFileSizeLimit(100000, [&] { return WriteSekkei(shortPath, 300, SampleDesign()); }),
               FileStatus::WriteFailed);
     EXPECT_EQ(Get(shortPath), head);
+    // Overwriting a design that the limit cuts in two puts back the half that was written.
+    EXPECT_EQ(test::WithFileSizeLimit(566000, [&] { return WriteSekkei(path, 300, SampleDesign()); }),
+              FileStatus::WriteFailed);
+    EXPECT_EQ(Get(path), old);
 }
 
 TEST_F(SekkeiFileTest, StateRoutines) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace zkt;
 namespace fs = std::filesystem;
@@ -134,6 +135,34 @@ TEST(ParseSettings, KeysAndWholeNumbers) {
     const Settings kept = Parse("BW=480\r\n", before);
     EXPECT_EQ(kept.Mt, 300);
     EXPECT_EQ(Parse("BW=480\r\n").Gt, 0);
+}
+
+TEST(ParseSettings, ValuesTheFieldsCannotHoldCountAsZero) {
+    const std::string e39 = "1" + std::string(39, '0');   // 1E39, beyond single precision
+    const std::string e400 = "1" + std::string(400, '0'); // beyond double precision
+    const Settings s = Parse("DG=" + e39 + "\r\nMl=-" + e39 + "\r\nMt=" + e400 + "\r\nBW=" + e400 +
+                             "\r\nMilk=" + e39 + "\r\nGt=340282346638528859811704183484516925440\r\n");
+    EXPECT_EQ(s.DefaultCow.DG, 0);
+    EXPECT_EQ(s.Ml, 0);
+    EXPECT_EQ(s.Mt, 0);
+    EXPECT_EQ(s.DefaultCow.BW, 0);
+    EXPECT_EQ(s.DefaultCow.Milk, 1e39); // a double holds it
+    EXPECT_EQ(s.Gt, std::numeric_limits<float>::max());
+    // So nothing infinite is written back.
+    FileStatus status;
+    const std::string text = FormatSettings(s, status);
+    EXPECT_EQ(text.find("Inf"), std::string::npos);
+    EXPECT_NE(text.find("DG=0\r\n"), std::string::npos);
+}
+
+TEST(ParseSettings, NulInATextIsNotWrittenBack) {
+    const Settings s = Parse(std::string("UserName=A\0B\r\nFoodFile=/x\0.zkf\r\n", 31));
+    EXPECT_EQ(s.UserName, "A?B");
+    EXPECT_EQ(s.FoodFile, "/x?.zkf");
+    FileStatus status;
+    const std::string text = FormatSettings(s, status);
+    EXPECT_EQ(status, FileStatus::Ok);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
 }
 
 TEST(ParseSettings, ShiftJisValues) {

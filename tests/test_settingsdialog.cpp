@@ -303,3 +303,24 @@ TEST(HelpDocument, ShippedBesideTheProgramAndCoversEveryWindow) {
                               "初期設定", "About ZKT WIN32", "Zkt Win32 の終了", "150", "700", "zkt_win.ini", "CR LF"};
     for (const char* c : captions) EXPECT_TRUE(html.contains(QString::fromUtf8(c))) << c;
 }
+
+TEST_F(SettingsDialogTest, ClipWindowOnScreenFollowsTheOption) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        state.Settings.ClipOption = 0;
+        if (!Action("MnuClip")->isChecked()) Action("MnuClip")->trigger(); // the clip window comes up
+        QWidget* clip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FrmClip")) clip = w;
+        ASSERT_NE(clip, nullptr);
+        auto* box = Child<QCheckBox>(clip, "ChkClip");
+        box->setChecked(false);
+        if (!shown) Action("MnuClip")->trigger(); // hidden again
+        InIni([&](QDialog* d) {
+            Child<QCheckBox>(d, "chkClip")->setChecked(true);
+            Child<QPushButton>(d, "CmdOk")->click();
+        });
+        EXPECT_EQ(state.Settings.ClipOption, 1);
+        EXPECT_EQ(box->isChecked(), shown);
+    }
+}

@@ -4,14 +4,21 @@
 #include "files/SafeFile.h"
 #include "files/SekkeiFile.h"
 #include "state/Cp932.h"
+#include "calc/CalcRation.h"
+#include "state/Text.h"
+#include "JsonCheck.h"
 #include "TempDir.h"
 #include "WorkedExample.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zkt;
 namespace fs = std::filesystem;
@@ -121,6 +128,55 @@ TEST_F(ZktCalcTest, JsonHasNumbersAndTexts) {
         EXPECT_NE(j.find(part), std::string::npos) << part;
     EXPECT_EQ(j.front(), '[');
     EXPECT_EQ(j.substr(j.size() - 2), "]\n");
+    EXPECT_TRUE(test::JsonCheck::Valid(j));
+}
+
+TEST_F(ZktCalcTest, WhatTheProgramReadsIsReadWithTheSameValues) {
+    // A NaN body weight (a damaged file) and a tab in a title: the design book reads both.
+    std::string bytes = Bytes(sekkei);
+    const std::size_t at = 6 * 1890; // design 7
+    const std::string nan("\x00\x00\xC0\x7F", 4), tabbed = "A\tB";
+    bytes.replace(at + 34, 4, nan);
+    bytes.replace(at, tabbed.size(), tabbed);
+    { std::ofstream(sekkei, std::ios::binary) << bytes; }
+    SekkeiDesign d;
+    ASSERT_EQ(ReadSekkei(sekkei, 7, d), FileStatus::Ok);
+    ASSERT_EQ(Run({"design", sekkei, "--format", "csv"}), 0) << err.str();
+    const auto row = CsvRow(out.str(), 1);
+    EXPECT_EQ(row.at("no"), "7");
+    EXPECT_EQ(row.at("title"), RTrimCtl(d.Title));
+    EXPECT_EQ(row.at("title").substr(0, 3), "A\tB");
+    EXPECT_EQ(std::stod(row.at("BW")), d.Cow.BW);
+    EXPECT_EQ(row.at("BW"), "0");
+    AppState calc;
+    calc.CurrentSekkeiFile = sekkei;
+    std::string title;
+    ASSERT_EQ(ReadSekkei(calc, 7, title), FileStatus::Ok);
+    CalcRation(calc);
+    EXPECT_EQ(std::stod(row.at("sup_DM")), calc.ResultTable[DM][2]);
+    EXPECT_EQ(std::stof(row.at("cost")), static_cast<float>(calc.RatioList[0]));
+}
+
+TEST_F(ZktCalcTest, OverflowingDesignsGiveValidOutput) {
+    // A package of 1E-40 kg and amounts of 3E+38 kg: the sums saturate, nothing is inf or nan.
+    AppState s = test::WorkedExample();
+    s.CurrentSekkeiFile = sekkei;
+    s.CostTable[1].PackSize = 1e-40f;
+    for (int n : {2, 3, 12}) test::PutFeed(s, n, "x", {86, 5, 2.5f, 46, 2, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 3e38f);
+    ASSERT_EQ(WriteSekkei(s, 8, "extreme"), FileStatus::Ok);
+    ASSERT_EQ(Run({"design", sekkei, "8", "--format", "json"}), 0) << err.str();
+    EXPECT_TRUE(test::JsonCheck::Valid(out.str())) << out.str();
+    EXPECT_NE(out.str().find("\"cost\":3.4028235e+38"), std::string::npos);
+    ASSERT_EQ(Run({"design", sekkei, "8", "--format", "csv"}), 0) << err.str();
+    for (const auto& [key, value] : CsvRow(out.str(), 1)) {
+        if (key == "title") continue;
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        EXPECT_TRUE(*end == '\0' && !value.empty() && std::isfinite(v)) << key << "=" << value;
+    }
+    ASSERT_EQ(Run({"design", sekkei, "8"}), 0) << err.str();
+    EXPECT_EQ(out.str().find("Inf"), std::string::npos);
+    EXPECT_EQ(out.str().find("NaN"), std::string::npos);
 }
 
 TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
@@ -137,7 +193,7 @@ TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
 
     // A size that is not whole records is read as the program reads it, and said.
     const std::string odd = PathOf("odd.zkp");
-    { std::ofstream(odd, std::ios::binary) << std::string(95, ' '); }
+    { std::ofstream(odd, std::ios::binary) << Bytes(sekkei).substr(0, 95); }
     ASSERT_EQ(Run({"design", odd, "2", "--format", "csv"}), 0);
     EXPECT_NE(err.str().find("95 バイト"), std::string::npos);
     EXPECT_EQ(CsvRow(out.str(), 1)["BW"], "600");
@@ -158,11 +214,26 @@ TEST_F(ZktCalcTest, LibraryAsCsvAndJson) {
 TEST_F(ZktCalcTest, BadInput) {
     const std::string feedFile = PathOf("Food.zkf");
     { std::ofstream(feedFile, std::ios::binary) << std::string(900, 'a') + "\r\n\"b\",1,2\r\n"; }
+    const std::string oneFeed = PathOf("one.zkf"); // 76 bytes, shorter than a design record
+    { std::ofstream(oneFeed, std::ios::binary) << "\"hay\",86,5,2.5,46,2,1.6,.3,.2,30,36,61,30" + std::string(33, ' ') + "\r\n"; }
+    ASSERT_EQ(fs::file_size(oneFeed), 76u);
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string huge = PathOf("huge");
+    { std::ofstream(huge, std::ios::binary) << ""; }
+    fs::resize_file(huge, std::size_t(1) << 30); // sparse
     const struct { std::vector<std::string> args; int status; const char* message; } cases[] = {
         {{"design", PathOf("none.zkp")}, 1, "ファイルがありません"},
         {{"design", dir.string()}, 1, "ファイルを読み込めません"},
         {{"design", feedFile}, 1, "設計ファイルではありません"},
+        {{"design", oneFeed}, 1, "設計ファイルではありません"},
+        {{"design", oneFeed, "1"}, 1, "設計ファイルではありません"},
+        {{"design", fifo}, 1, "ファイルを読み込めません"},
+        {{"design", huge}, 1, "設計ファイルとしては大きすぎる"},
         {{"library", PathOf("none.zkf")}, 1, "ファイルがありません"},
+        {{"library", sekkei}, 1, "飼料成分ファイルではありません"},
+        {{"library", fifo}, 1, "ファイルを読み込めません"},
+        {{"library", huge}, 1, "飼料成分ファイルとしては大きすぎる"},
         {{"design", sekkei, "0"}, 2, "設計書番号が不適切です: 0"},
         {{"design", sekkei, "301"}, 2, "設計書番号が不適切です: 301"},
         {{"design", sekkei, "7x"}, 2, "設計書番号が不適切です"},
@@ -175,11 +246,13 @@ TEST_F(ZktCalcTest, BadInput) {
         {{}, 2, "コマンドがありません"},
     };
     const std::string before = Bytes(sekkei);
+    ::alarm(10); // a read that waits on the FIFO ends the test here
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.args), c.status) << c.message;
         EXPECT_EQ(out.str(), "") << c.message; // nothing is written on failure
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+    ::alarm(0);
     EXPECT_EQ(Bytes(sekkei), before);
     ASSERT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out.str().find("zkt-calc design FILE.zkp"), std::string::npos);

@@ -106,6 +106,7 @@ FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     CreateCowLine(m_client);
     CreateGrids(m_client);
     CreateMenus();
+    ConnectKyuyoGrids();
     FitClientToControls();
 }
 
@@ -198,6 +199,9 @@ void FrmMain::CreateMenus() {
     for (QAction* a : {MnuHojo, MnuGraph, MnuClip, MnuNR}) a->setCheckable(true);
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
+    ConnectViewMenu();
+    ConnectSekkeiMenus();
+    ConnectPrintMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "state/AppState.h"
+#include "state/ClipTable.h"
 #include "state/CowInput.h"
 #include "ui/main/MainRoutines.h"
 
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ class QMenu;
 
 namespace zkt {
 
+enum class PrintKind;
+class FrmClip;
+class FrmGraph;
+class FrmHojohyouZKT;
 class Grid;
 class Label;
 class LineControl;
@@ -44,6 +50,7 @@ public:
     void ShowCowStates() override;
     void ShowResult() override;
     void ShowKyuyo() override;
+    void SetCaption(const QString& caption) override;
 
     // The exit request of the close box and the Quit item: saves the library unless the
     // settings say not to, asks when something is unsaved, and ends through EndProgram.
@@ -53,6 +60,7 @@ public:
     bool Ended() const { return m_ended; }
 
     bool SaveFoodFile() override;
+    void BringToFront() override;
 
     // When the settings file could not be read, it is left as it is at exit.
     void SetWriteSettingsAtExit(bool write) { m_writeSettings = write; }
@@ -84,6 +92,12 @@ private:
     void FitClientToControls();
     void FillHojo();
 
+    // The View menu's windows (MenuViews.cpp).
+    void ConnectViewMenu();
+    void MnuHojoClick(bool checked);
+    void MnuGraphClick(bool checked);
+    void MnuClipClick(bool checked);
+
     // The cow-state line.
     void ConnectCowLine();
     TextBox* CowBox(CowField field) const;
@@ -111,6 +125,36 @@ private:
     void MnuFoodGiveClick();
     void Recalculate();
 
+    // The design book and the price window (MenuSekkei.cpp).
+    void ConnectSekkeiMenus();
+    void MnuSekkeiClick();
+    void MnuCostClick();
+
+    // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
+    void ConnectKyuyoGrids();
+    void GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y);
+    void GrdKyuyoKeyDown(int index, int& key);
+    void GrdKyuyoKeyPress(int index, int& ch);
+    void GrdKyuyoKeyUp(int key);
+    void OpenCell();
+    void OpenAmountEditor(int row);
+    void TxtKyuyoGotFocus();
+    void TxtKyuyoKeyPress(int& ch);
+    void TxtKyuyoKeyDown(int& key);
+    void TxtKyuyoLostFocus();
+    void ShowPicker();
+    void ShowFoodOfSlot();
+    bool AskDeleteSlot();
+    void RefreshRation();
+    void MnuViewFoodClick();
+    void MnuClearClick();
+    void MnuDeleteClick();
+    void ClearAllFeeds();
+
+    // Printing (MenuPrint.cpp).
+    void ConnectPrintMenu();
+    void MnuPrintClick(PrintKind kind);
+
     AppState& m_state;
     QString m_programDir;
     QString m_helpFile;
@@ -118,11 +162,16 @@ private:
     Grid* m_grdHojo = nullptr;
     std::function<void()> m_graphRedraw;
     std::vector<QPointer<QWidget>> m_views;
+    QPointer<FrmHojohyouZKT> m_hojo;
+    QPointer<FrmGraph> m_graph;
+    QPointer<FrmClip> m_clipWindow;
+    ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
     bool m_ended = false;
     std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
+    int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run
 
     // Cow-state line.
     std::array<Label*, 5> LblStates{};
@@ -139,6 +188,10 @@ private:
     Grid* GrdResult2 = nullptr;
     std::array<Grid*, 3> grdKyuyo{};
     TextBox* txtKyuyo = nullptr;
+    int CurGrid = 1, CurRow = 0, CurCol = 0; // the fed-feed cell of the last action
+    int EditGrid = 1;                        // the grid whose amount is being edited
+    bool EditCancelled = false;
+    std::optional<QString> PendingKey; // the text a key that opened the editor starts it with
 
     // Menus.
     QMenu* MnuFile = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace zkt {
@@ -18,6 +19,11 @@ public:
     virtual void ShowCowStates() = 0;
     virtual void ShowResult() = 0;
     virtual void ShowKyuyo() = 0;
+
+    // Raises and activates the main window; the views' Escape key.
+    virtual void BringToFront() = 0;
+    // The main window's caption (the design book names the design last read or written).
+    virtual void SetCaption(const QString& caption) = 0;
 
     // Saves the library to the current feed file; a failure is reported and returns false.
     virtual bool SaveFoodFile() = 0;

@@ -5,6 +5,7 @@
 #include "ui/dialogs/FrmAboutZKT.h"
 #include "ui/dialogs/FrmIni.h"
 #include "ui/toolkit/Help.h"
+#include "ui/views/FrmClip.h"
 
 #include <QAction>
 
@@ -22,6 +23,9 @@ void FrmMain::ConnectOptionAndHelp() {
 void FrmMain::MnuIniClick() {
     FrmIni ini(m_state, m_programDir, this);
     ini.exec();
+    // A clip window on screen shows the option at once; a hidden one keeps its box, and the
+    // copy order it gives, until it is next made.
+    if (MnuClip->isChecked() && m_clipWindow) m_clipWindow->ShowClipOption();
 }
 
 } // namespace zkt

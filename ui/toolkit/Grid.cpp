@@ -2,13 +2,17 @@
 #include "ui/toolkit/Grid.h"
 
 #include "ui/toolkit/GridAccessible.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -26,6 +30,7 @@ int QtAlignment(int a) {
 constexpr double kDefaultColTwips = 960;
 constexpr double kMinRowTwips = 240;
 constexpr int kTextMargin = 2; // pixels between a cell's edge and its text
+constexpr int kWheelRows = 3;
 
 // Cell offsets from the sizes: each step is a cell and the grid line after it. When the
 // area inside the border is wider, the last cell takes the rest, its line being the border.
@@ -40,7 +45,7 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
     : QWidget(parent), m_rows(rows), m_cols(cols), m_fixedRows(fixedRows), m_fixedCols(fixedCols),
       m_tppX(TwipsPerPixelX()), m_tppY(TwipsPerPixelY()), m_cells(static_cast<size_t>(rows * cols)),
       m_colTwips(cols, kDefaultColTwips), m_rowTwips(rows, 0), m_rowSet(rows, false), m_colX(cols + 1, 0),
-      m_rowY(rows + 1, 0), m_colAlign(cols, kAlignLeft), m_fixedAlign(cols, kAlignLeft) {
+      m_rowY(rows + 1, 0), m_colAlign(cols, kAlignLeft), m_fixedAlign(cols, kAlignLeft), m_topRow(fixedRows) {
     InstallGridAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -54,9 +59,71 @@ double Grid::DefaultRowTwips() const {
 
 void Grid::Relayout() {
     const bool sized = minimumSize() == maximumSize(); // the owner gave the size: fill it
-    Offsets(m_colTwips, PxX, sized ? width() - 2 : -1, m_colX);
     Offsets(m_rowTwips, PxY, sized ? height() - 2 : -1, m_rowY);
+    UpdateScrollBar();
+    Offsets(m_colTwips, PxX, sized ? Inside().width() : -1, m_colX);
     update();
+}
+
+void Grid::SetVerticalScrollBar(bool on) {
+    m_wantVBar = on;
+    if (on && !m_vbar) {
+        m_vbar = new QScrollBar(Qt::Vertical, this);
+        m_vbar->setObjectName(QStringLiteral("VScroll"));
+        m_vbar->setFocusPolicy(Qt::NoFocus); // the grid keeps the focus and its current cell
+        m_vbar->hide();
+        connect(m_vbar, &QScrollBar::valueChanged, this, [this](int v) { SetTopRow(m_fixedRows + v); });
+    }
+    Relayout();
+}
+
+bool Grid::VerticalScrollBarShown() const { return m_vbar && !m_vbar->isHidden(); }
+
+int Grid::MaxTopRow() const {
+    const int insideBottom = height() - 2 + 1; // the last line may be the border
+    int top = m_fixedRows;
+    while (top < m_rows - 1 && m_rowY[m_rows] - m_rowY[top] + m_rowY[m_fixedRows] > insideBottom) ++top;
+    return top;
+}
+
+void Grid::UpdateScrollBar() {
+    const int maxTop = MaxTopRow();
+    if (m_vbar) {
+        const bool show = m_wantVBar && maxTop > m_fixedRows;
+        const int w = VScrollBarWidth();
+        m_vbar->setGeometry(width() - 1 - w, 1, w, std::max(0, height() - 2));
+        m_vbar->setVisible(show);
+        const QSignalBlocker block(m_vbar);
+        m_vbar->setRange(0, maxTop - m_fixedRows);
+        m_vbar->setPageStep(std::max(1, m_rows - maxTop));
+        m_vbar->setValue(std::min(m_topRow, maxTop) - m_fixedRows);
+    }
+    if (m_topRow > maxTop) SetTopRow(maxTop);
+}
+
+void Grid::SetTopRow(int row) {
+    row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, MaxTopRow()));
+    if (row == m_topRow) return;
+    m_topRow = row;
+    if (m_vbar) {
+        const QSignalBlocker block(m_vbar);
+        m_vbar->setValue(row - m_fixedRows);
+    }
+    update();
+    AnnounceScroll();
+    emit Scrolled(row);
+}
+
+void Grid::EnsureVisible(int row) {
+    if (row < m_fixedRows) return;
+    if (row < m_topRow) {
+        SetTopRow(row);
+        return;
+    }
+    const int bottom = Inside().height();
+    int top = m_topRow;
+    while (top < row && m_rowY[row + 1] - m_rowY[top] + m_rowY[m_fixedRows] > bottom + 1) ++top;
+    SetTopRow(top);
 }
 
 void Grid::changeEvent(QEvent* e) {
@@ -82,22 +149,41 @@ void Grid::SetTextMatrix(int row, int col, const QString& text) {
     QString& cell = m_cells[row * m_cols + col];
     if (cell == text) return;
     cell = text;
-    UpdateCell(row, col);
+    update(CellRect(row, col));
     AnnounceText(row, col);
 }
 
-void Grid::UpdateCell(int row, int col) { update(CellRect(row, col)); }
+bool Grid::IsSelected(int row, int col) const {
+    return row >= SelStartRow() && row <= SelEndRow() && col >= SelStartCol() && col <= SelEndCol();
+}
 
 void Grid::SetCell(int row, int col) {
     row = std::clamp(row, 0, m_rows - 1);
     col = std::clamp(col, 0, m_cols - 1);
-    if (row == m_row && col == m_col) return;
-    UpdateCell(m_row, m_col);
-    m_row = row;
-    m_col = col;
-    UpdateCell(m_row, m_col);
-    AnnounceFocus();
-    emit CurrentCellChanged(m_row, m_col);
+    const bool moved = row != m_row || col != m_col;
+    if (!moved && m_rowSel == row && m_colSel == col) return;
+    m_row = m_rowSel = row;
+    m_col = m_colSel = col;
+    update();
+    if (moved) {
+        AnnounceFocus();
+        emit CurrentCellChanged(m_row, m_col);
+    }
+    emit SelectionChanged(m_index);
+}
+
+void Grid::SetSelectionEnd(int row, int col) {
+    row = std::clamp(row, 0, m_rows - 1);
+    col = std::clamp(col, 0, m_cols - 1);
+    if (row == m_rowSel && col == m_colSel) return;
+    m_rowSel = row;
+    m_colSel = col;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent ev(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&ev);
+    }
+    emit SelectionChanged(m_index);
 }
 
 void Grid::AnnounceFocus() const {
@@ -114,6 +200,15 @@ void Grid::AnnounceText(int row, int col) const {
     QAccessible::updateAccessibility(&ev);
 }
 
+// Every cell below the fixed rows has moved: tools that follow the focus are told again
+// where the current cell now is.
+void Grid::AnnounceScroll() const {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent ev(const_cast<Grid*>(this), QAccessible::VisibleDataChanged);
+    QAccessible::updateAccessibility(&ev);
+    if (CellVisible(m_row, m_col)) AnnounceFocus();
+}
+
 void Grid::SetColWidth(int col, double twips) {
     m_colTwips[col] = twips;
     Relayout();
@@ -125,15 +220,36 @@ void Grid::SetRowHeight(int row, double twips) {
     Relayout();
 }
 
+int Grid::RowY(int row) const {
+    if (row < m_fixedRows) return m_rowY[row];
+    return m_rowY[row] - m_rowY[m_topRow] + m_rowY[m_fixedRows];
+}
+
 QRect Grid::CellRect(int row, int col) const {
-    return QRect(1 + m_colX[col], 1 + m_rowY[row], m_colX[col + 1] - m_colX[col] - 1, m_rowY[row + 1] - m_rowY[row] - 1);
+    return QRect(1 + m_colX[col], 1 + RowY(row), m_colX[col + 1] - m_colX[col] - 1, m_rowY[row + 1] - m_rowY[row] - 1);
+}
+
+QRect Grid::Inside() const {
+    QRect r = rect().adjusted(1, 1, -1, -1);
+    if (VerticalScrollBarShown()) r.setRight(r.right() - m_vbar->width());
+    return r;
+}
+
+bool Grid::CellVisible(int row, int col) const {
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols) return false;
+    if (row >= m_fixedRows && row < m_topRow) return false;
+    return RowY(row) < Inside().height() && m_colX[col] < Inside().width();
 }
 
 bool Grid::CellAt(const QPoint& p, int& row, int& col) const {
-    const int x = p.x() - 1, y = p.y() - 1;
+    const QRect inside = Inside();
+    if (!inside.contains(p)) return false;
+    const int x = p.x() - 1;
+    int y = p.y() - 1;
+    if (y >= m_rowY[m_fixedRows]) y += m_rowY[m_topRow] - m_rowY[m_fixedRows]; // the scrolled rows
     const auto c = std::upper_bound(m_colX.begin(), m_colX.end(), x) - m_colX.begin() - 1;
     const auto r = std::upper_bound(m_rowY.begin(), m_rowY.end(), y) - m_rowY.begin() - 1;
-    if (x < 0 || y < 0 || x >= width() - 2 || y >= height() - 2 || c >= m_cols || r >= m_rows) return false;
+    if (c >= m_cols || r >= m_rows) return false;
     row = static_cast<int>(r);
     col = static_cast<int>(c);
     return true;
@@ -145,24 +261,27 @@ void Grid::SetSizeTwips(double width, double height) {
 }
 
 void Grid::SetHighlight(bool on) {
+    if (m_highlight == on) return;
     m_highlight = on;
-    UpdateCell(m_row, m_col);
+    update();
 }
 
 void Grid::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QPalette& pal = palette();
+    const QRect inside = Inside();
     p.fillRect(rect(), pal.color(QPalette::Window)); // beyond the last cells of a clipped grid
-    p.setClipRect(Inside());
+    p.setClipRect(inside);
     const QPen line(pal.color(QPalette::Mid));
     const QPen fixedLine(pal.color(QPalette::Dark));
     for (int r = 0; r < m_rows; ++r) {
+        if (!CellVisible(r, 0)) continue;
         for (int c = 0; c < m_cols; ++c) {
             const QRect cell = CellRect(r, c);
             const QRect withLines = cell.adjusted(0, 0, 1, 1);
             if (!e->rect().intersects(withLines)) continue;
             const bool fixed = IsFixed(r, c);
-            const bool lit = m_highlight && !fixed && r == m_row && c == m_col;
+            const bool lit = m_highlight && !fixed && IsSelected(r, c);
             p.fillRect(cell, pal.color(fixed ? QPalette::Button : (lit ? QPalette::Highlight : QPalette::Base)));
             p.setPen(fixed ? fixedLine : line);
             p.drawLine(withLines.topRight(), withLines.bottomRight());
@@ -178,7 +297,7 @@ void Grid::paintEvent(QPaintEvent* e) {
                 p.restore();
             }
             if (hasFocus() && r == m_row && c == m_col) {
-                p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+                p.setPen(QPen(pal.color(lit ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
                 p.drawRect(cell.adjusted(1, 1, -2, -2));
             }
         }
@@ -190,40 +309,98 @@ void Grid::paintEvent(QPaintEvent* e) {
 
 void Grid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
-    UpdateCell(m_row, m_col);
+    update(CellRect(m_row, m_col));
     // After the application has announced the grid itself, so the cell is what is spoken.
     if (QAccessible::isActive()) QTimer::singleShot(0, this, [this] { AnnounceFocus(); });
+    emit GotFocus(m_index);
 }
 
 void Grid::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
-    UpdateCell(m_row, m_col);
+    update(CellRect(m_row, m_col));
+}
+
+// The keys never take the current cell or the selection onto a fixed cell; a moved cell
+// is scrolled into view.
+void Grid::MoveBy(int dRow, int dCol, bool extend) {
+    const int fromRow = extend ? m_rowSel : m_row, fromCol = extend ? m_colSel : m_col;
+    const int r = std::clamp(fromRow + dRow, m_fixedRows, m_rows - 1);
+    const int c = std::clamp(fromCol + dCol, m_fixedCols, m_cols - 1);
+    if (extend) SetSelectionEnd(r, c);
+    else SetCell(r, c);
+    EnsureVisible(r);
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) {
-    int r = m_row, c = m_col;
-    switch (e->key()) {
-    case Qt::Key_Up: --r; break;
-    case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
-    case Qt::Key_Home: c = m_fixedCols; break;
-    case Qt::Key_End: c = m_cols - 1; break;
-    default: QWidget::keyPressEvent(e); return;
+    int key = e->key();
+    const bool extend = e->modifiers() & Qt::ShiftModifier;
+    emit KeyDown(m_index, key, e->modifiers());
+    const int page = std::max(1, m_rows - MaxTopRow());
+    bool used = key == 0;
+    switch (key) {
+    case Qt::Key_Up: MoveBy(-1, 0, extend); used = true; break;
+    case Qt::Key_Down: MoveBy(1, 0, extend); used = true; break;
+    case Qt::Key_Left: MoveBy(0, -1, extend); used = true; break;
+    case Qt::Key_Right: MoveBy(0, 1, extend); used = true; break;
+    case Qt::Key_PageUp: MoveBy(-page, 0, extend); used = true; break;
+    case Qt::Key_PageDown: MoveBy(page, 0, extend); used = true; break;
+    case Qt::Key_Home: MoveBy(0, -m_cols, extend); used = true; break;
+    case Qt::Key_End: MoveBy(0, m_cols, extend); used = true; break;
+    default: break;
     }
-    // The keys never take the current cell onto a fixed one.
-    SetCell(std::clamp(r, m_fixedRows, m_rows - 1), std::clamp(c, m_fixedCols, m_cols - 1));
+    if (int ch = TypedChar(e)) {
+        emit KeyPress(m_index, ch);
+        used |= ch == 0;
+    }
+    // A key nobody used goes on to the window, as any control's does.
+    if (!used) QWidget::keyPressEvent(e);
 }
 
+void Grid::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return; // one key up for a key held down
+    int key = e->key();
+    emit KeyUp(m_index, key, e->modifiers());
+    if (key != 0) QWidget::keyReleaseEvent(e);
+}
+
+// Either button makes the cell under the pointer current, so that the pop-up menu of a
+// right click acts on the cell the user pointed at; Shift with the left button extends
+// the selection.
 void Grid::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     int r, c;
-    if (CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) SetCell(r, c);
+    const QPoint at = e->position().toPoint();
+    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && CellAt(at, r, c) && !IsFixed(r, c)) {
+        if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier)) SetSelectionEnd(r, c);
+        else SetCell(r, c);
+    }
+    emit MouseDown(m_index, e->button(), e->modifiers(), at.x(), at.y());
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* e) {
+    int r, c;
+    if ((e->buttons() & Qt::LeftButton) && CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) {
+        SetSelectionEnd(r, c);
+        EnsureVisible(r);
+    }
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
     int r, c;
-    if (CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) emit CellDoubleClicked(r, c);
+    if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) {
+        SetCell(r, c); // the press before it has done so, unless it was sent alone
+        emit CellDoubleClicked(r, c);
+        emit DblClick(m_index);
+    }
+}
+
+void Grid::wheelEvent(QWheelEvent* e) {
+    if (!VerticalScrollBarShown()) {
+        QWidget::wheelEvent(e);
+        return;
+    }
+    SetTopRow(m_topRow - e->angleDelta().y() / 120 * kWheelRows);
+    e->accept();
 }
 
 } // namespace zkt

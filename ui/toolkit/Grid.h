@@ -4,7 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
+
+class QScrollBar;
 
 namespace zkt {
 
@@ -14,9 +17,14 @@ enum GridAlignment : int { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
 // A cell grid: rows and columns counted from 0, the first rows and columns optionally fixed
 // (header cells in the button colour that cannot be selected), one current cell, sizes in
 // twips. Cells are separated by one-pixel grid lines and the whole is framed by a one-pixel
-// border; a column's width is that of the cell alone. Read-only cells; no scroll bars. It
-// paints its cells itself: an item view costs more to build than the whole of the rest of
-// the main window. Screen readers see it as a table of cells (GridAccessible).
+// border; a column's width is that of the cell alone. Read-only cells. It paints its cells
+// itself: an item view costs more to build than the whole of the rest of the main window.
+// Screen readers see it as a table of cells (GridAccessible).
+//
+// Its events follow the desktop's grid control: key down and key up carry the key by
+// reference (set to 0, the grid does not act on it), the character event the character
+// code by reference (0 discards it), and every event the grid's index in its control
+// array (0 for a grid that is not in one).
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +36,12 @@ public:
     int FixedCols() const { return m_fixedCols; }
     bool IsFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
 
+    // The place in a control array (grdKyuyo(1), grdKyuyo(2)) that the events carry.
+    void SetIndex(int index) { m_index = index; }
+    int Index() const { return m_index; }
+
     // The current cell; Text reads and writes it. Code may make a fixed cell current.
+    // Making a cell current reduces the selection to it.
     int Row() const { return m_row; }
     int Col() const { return m_col; }
     void SetRow(int row) { SetCell(row, m_col); }
@@ -36,6 +49,18 @@ public:
     void SetCell(int row, int col);
     QString Text() const { return TextMatrix(m_row, m_col); }
     void SetText(const QString& text) { SetTextMatrix(m_row, m_col, text); }
+
+    // The selection: the rectangle between the current cell and a second corner, which
+    // Shift with the arrow keys or a drag of the mouse moves.
+    int SelStartRow() const { return std::min(m_row, m_rowSel); }
+    int SelEndRow() const { return std::max(m_row, m_rowSel); }
+    int SelStartCol() const { return std::min(m_col, m_colSel); }
+    int SelEndCol() const { return std::max(m_col, m_colSel); }
+    bool IsSelected(int row, int col) const;
+    // Moves the second corner; the current cell stays.
+    void SetSelectionEnd(int row, int col);
+    // The selection back to the current cell alone.
+    void ReduceSelection() { SetSelectionEnd(m_row, m_col); }
 
     // Any cell directly.
     QString TextMatrix(int row, int col) const;
@@ -52,13 +77,16 @@ public:
     int ColAlignment(int col) const { return m_colAlign[col]; }
     int FixedAlignment(int col) const { return m_fixedAlign[col]; }
 
-    // Offsets of a column and a row inside the grid's border, in twips.
+    // Offsets of a column and a row inside the grid's border, in twips, as the grid shows
+    // them (a row below the fixed rows moves up as the grid scrolls).
     double ColPos(int col) const { return m_colX[col] * m_tppX; }
-    double RowPos(int row) const { return m_rowY[row] * m_tppY; }
+    double RowPos(int row) const { return RowY(row) * m_tppY; }
     // A cell in pixels, relative to the grid, without its grid lines; and the area inside
-    // the border.
+    // the border, less the scroll bar.
     QRect CellRect(int row, int col) const;
-    QRect Inside() const { return rect().adjusted(1, 1, -1, -1); }
+    QRect Inside() const;
+    // Whether a cell is in view (not scrolled away above the first visible row).
+    bool CellVisible(int row, int col) const;
     // The cell under a point (a cell's grid lines count as the cell's), or false.
     bool CellAt(const QPoint& p, int& row, int& col) const;
 
@@ -66,7 +94,16 @@ public:
     // column or row, that column or row takes it, so no empty strip shows.
     void SetSizeTwips(double width, double height);
 
-    // Whether the current cell is shown highlighted.
+    // A vertical scroll bar, shown while the rows do not all fit.
+    void SetVerticalScrollBar(bool on);
+    bool VerticalScrollBarShown() const;
+    // The first row shown below the fixed rows. It is kept where the rows after it fill
+    // the grid, so the grid never scrolls past its last row.
+    int TopRow() const { return m_topRow; }
+    void SetTopRow(int row);
+    int MaxTopRow() const;
+
+    // Whether the selection is shown highlighted.
     void SetHighlight(bool on);
     bool Highlight() const { return m_highlight; }
 
@@ -74,7 +111,15 @@ public:
 
 signals:
     void CurrentCellChanged(int row, int col);
+    void SelectionChanged(int index);
     void CellDoubleClicked(int row, int col);
+    void DblClick(int index);
+    void KeyDown(int index, int& key, Qt::KeyboardModifiers shift);
+    void KeyPress(int index, int& ch);
+    void KeyUp(int index, int& key, Qt::KeyboardModifiers shift);
+    void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void GotFocus(int index);
+    void Scrolled(int topRow);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -83,27 +128,58 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void Relayout();
+    void UpdateScrollBar();
     double DefaultRowTwips() const;
-    void UpdateCell(int row, int col);
-    // Tells screen readers about the current cell or a changed text.
+    int RowY(int row) const;
+    void UpdateSelection(int row1, int col1, int row2, int col2);
+    void MoveBy(int dRow, int dCol, bool extend);
+    void EnsureVisible(int row);
+    // Tells screen readers about the current cell, a changed text or a scroll.
     void AnnounceFocus() const;
     void AnnounceText(int row, int col) const;
+    void AnnounceScroll() const;
 
     int m_rows, m_cols, m_fixedRows, m_fixedCols;
     int m_tppX, m_tppY;
+    int m_index = 0;
     std::vector<QString> m_cells;
     std::vector<double> m_colTwips, m_rowTwips;
     std::vector<bool> m_rowSet; // rows whose height was given, not taken from the font
-    std::vector<int> m_colX, m_rowY; // pixel offsets of each cell inside the border; one more
-                                     // than cells, each step a cell and its grid line
+    std::vector<int> m_colX, m_rowY; // pixel offsets of each cell inside the border, unscrolled;
+                                     // one more than cells, each step a cell and its grid line
     std::vector<int> m_colAlign, m_fixedAlign;
     int m_row = 0, m_col = 0;
+    int m_rowSel = 0, m_colSel = 0;
+    int m_topRow;
     bool m_highlight = true;
+    bool m_wantVBar = false;
+    QScrollBar* m_vbar = nullptr;
+};
+
+// While it lives, the grid's selection is its current cell alone, shown highlighted: the
+// cell a pop-up menu, a question or a window opened from the grid acts on stands out.
+// Afterwards the highlighting is as it was.
+class GridCellLit {
+public:
+    explicit GridCellLit(Grid* grid) : m_grid(grid), m_was(grid->Highlight()) {
+        grid->ReduceSelection();
+        grid->SetHighlight(true);
+    }
+    ~GridCellLit() { m_grid->SetHighlight(m_was); }
+    GridCellLit(const GridCellLit&) = delete;
+    GridCellLit& operator=(const GridCellLit&) = delete;
+
+private:
+    Grid* m_grid;
+    bool m_was;
 };
 
 } // namespace zkt

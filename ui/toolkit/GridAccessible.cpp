@@ -34,9 +34,10 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
 
+    // A cell scrolled out of view has no place on the screen.
     QRect rect() const override {
-        if (!m_grid) return {};
-        const QRect r = m_grid->CellRect(m_row, m_col);
+        if (!m_grid || !m_grid->CellVisible(m_row, m_col)) return {};
+        const QRect r = m_grid->CellRect(m_row, m_col).intersected(m_grid->Inside());
         return QRect(m_grid->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -57,8 +58,9 @@ public:
         s.focusable = !m_grid->IsFixed(m_row, m_col);
         s.selectable = s.focusable;
         s.focused = current && m_grid->hasFocus();
-        s.selected = current && s.selectable;
-        s.invisible = !m_grid->isVisible();
+        s.selected = m_grid->IsSelected(m_row, m_col) && s.selectable;
+        s.offscreen = !m_grid->CellVisible(m_row, m_col);
+        s.invisible = !m_grid->isVisible() || s.offscreen;
         return s;
     }
 
@@ -125,10 +127,14 @@ public:
         m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
-    int selectedCellCount() const override { return SelectableCurrent() ? 1 : 0; }
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     QList<QAccessibleInterface*> selectedCells() const override {
-        if (!SelectableCurrent()) return {};
-        return {cellAt(grid()->Row(), grid()->Col())};
+        QList<QAccessibleInterface*> out;
+        const Grid* g = grid();
+        for (int r = g->SelStartRow(); r <= g->SelEndRow(); ++r)
+            for (int c = g->SelStartCol(); c <= g->SelEndCol(); ++c)
+                if (!g->IsFixed(r, c)) out << cellAt(r, c);
+        return out;
     }
     QString columnDescription(int col) const override {
         return grid()->FixedRows() > 0 ? grid()->TextMatrix(0, col).trimmed() : QString();
@@ -151,8 +157,6 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
-    bool SelectableCurrent() const { return !grid()->IsFixed(grid()->Row(), grid()->Col()); }
-
     mutable QHash<int, QAccessible::Id> m_cells;
 };
 

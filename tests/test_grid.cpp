@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: MIT
+// The grid's scrolling, selection and events, and what assistive tools read of them.
+#include "tests/support/GuiTest.h"
+#include "ui/toolkit/Grid.h"
+#include "ui/toolkit/Twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <vector>
+
+using namespace zkt;
+using namespace zkt::test;
+
+namespace {
+
+// A header row and 19 rows, of which 10 fit: the shape of the price and clip grids.
+struct ScrollingGrid {
+    Grid g{20, 3, 1, 1};
+    ScrollingGrid() {
+        for (int r = 0; r < 20; ++r) g.SetRowHeight(r, 240);
+        for (int c = 0; c < 3; ++c) g.SetColWidth(c, 900);
+        g.SetVerticalScrollBar(true);
+        g.SetSizeTwips(2700 + 4 * 15 + VScrollBarWidth() * 15, 11 * 240 + 12 * 15);
+        for (int r = 0; r < 20; ++r) g.SetTextMatrix(r, 1, QStringLiteral("r%1").arg(r));
+        g.show();
+        g.setFocus();
+    }
+};
+
+QAccessibleInterface* CellOf(Grid& g, int row, int col) {
+    return QAccessible::queryAccessibleInterface(&g)->tableInterface()->cellAt(row, col);
+}
+
+QColor Pixel(Grid& g, int row, int col) {
+    QImage img(g.size(), QImage::Format_RGB32);
+    g.render(&img);
+    return img.pixelColor(g.CellRect(row, col).center());
+}
+
+} // namespace
+
+TEST(GridScroll, FirstVisibleRowStaysWhereTheRowsFillTheGrid) {
+    ScrollingGrid s;
+    Grid& g = s.g;
+    ASSERT_TRUE(g.VerticalScrollBarShown());
+    EXPECT_EQ(g.TopRow(), 1);
+    EXPECT_EQ(g.MaxTopRow(), 10) << "rows 10 to 19 fill the ten places";
+    g.SetTopRow(15);
+    EXPECT_EQ(g.TopRow(), 10);
+    g.SetTopRow(0);
+    EXPECT_EQ(g.TopRow(), 1) << "the fixed row never scrolls";
+
+    // The scroll bar and the wheel move the rows; the header stays.
+    auto* bar = Child<QScrollBar>(&g, "VScroll");
+    EXPECT_EQ(bar->maximum(), 9);
+    bar->setValue(4);
+    EXPECT_EQ(g.TopRow(), 5);
+    EXPECT_EQ(g.CellRect(5, 1).top(), 1 + 17) << "the first visible row right under the header";
+    EXPECT_EQ(g.CellRect(0, 1).top(), 1);
+    EXPECT_FALSE(g.CellVisible(4, 1));
+    EXPECT_TRUE(g.CellVisible(14, 1));
+    int row = -1, col = -1;
+    ASSERT_TRUE(g.CellAt(g.CellRect(7, 2).center(), row, col));
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 2);
+    QWheelEvent down(QPointF(10, 40), g.mapToGlobal(QPointF(10, 40)), {}, QPoint(0, -120), Qt::NoButton, {},
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&g, &down);
+    EXPECT_EQ(g.TopRow(), 8);
+    EXPECT_EQ(bar->value(), 7);
+
+    // The cells end at the scroll bar, and the last column reaches it.
+    EXPECT_LT(g.Inside().right(), bar->geometry().left());
+    EXPECT_EQ(g.CellRect(8, 2).right(), g.Inside().right());
+}
+
+TEST(GridScroll, KeysBringTheCurrentCellIntoView) {
+    ScrollingGrid s;
+    Grid& g = s.g;
+    g.SetCell(1, 1);
+    for (int i = 0; i < 10; ++i) QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 11);
+    EXPECT_EQ(g.TopRow(), 2) << "row 11 shows as the last row";
+    EXPECT_TRUE(g.Inside().contains(g.CellRect(11, 1)));
+    QTest::keyClick(&g, Qt::Key_PageDown);
+    EXPECT_EQ(g.Row(), 19);
+    EXPECT_EQ(g.TopRow(), 10);
+    for (int i = 0; i < 10; ++i) QTest::keyClick(&g, Qt::Key_Up);
+    EXPECT_EQ(g.Row(), 9);
+    EXPECT_EQ(g.TopRow(), 9);
+    // Code that sets the current cell leaves the scrolling to the caller.
+    g.SetCell(19, 1);
+    EXPECT_EQ(g.TopRow(), 9);
+}
+
+TEST(GridScroll, AssistiveToolsFindTheCellsWhereTheyAreShown) {
+    ScrollingGrid s;
+    Grid& g = s.g;
+    g.SetCell(12, 1);
+    g.SetTopRow(6);
+    QAccessibleInterface* shown = CellOf(g, 12, 1);
+    QAccessibleInterface* gone = CellOf(g, 3, 1);
+    EXPECT_EQ(shown->rect(), QRect(g.mapToGlobal(g.CellRect(12, 1).topLeft()), g.CellRect(12, 1).size()));
+    EXPECT_FALSE(shown->state().offscreen);
+    EXPECT_TRUE(gone->state().offscreen);
+    EXPECT_TRUE(gone->rect().isEmpty());
+    EXPECT_EQ(gone->text(QAccessible::Name), QStringLiteral("r3")) << "its text is still there to read";
+    const QPoint at = shown->rect().center();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&g)->childAt(at.x(), at.y()), shown);
+    EXPECT_EQ(CellOf(g, 0, 1)->rect().top(), g.mapToGlobal(QPoint(0, 1)).y()) << "the header stays on top";
+}
+
+TEST(GridSelection, ShiftKeysAndDragsStretchItAndHighlightShowsIt) {
+    Grid g(5, 4, 0, 0);
+    for (int c = 0; c < 4; ++c) g.SetColWidth(c, 600);
+    g.SetSizeTwips(2500, 1400);
+    g.show();
+    g.setFocus();
+    std::vector<int> changes;
+    QObject::connect(&g, &Grid::SelectionChanged, [&](int i) { changes.push_back(i); });
+    g.SetIndex(2);
+    g.SetCell(1, 1);
+    QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&g, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ((std::vector<int>{g.SelStartRow(), g.SelEndRow(), g.SelStartCol(), g.SelEndCol()}),
+              (std::vector<int>{1, 2, 1, 2}));
+    EXPECT_EQ(changes, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&g)->tableInterface()->selectedCellCount(), 4);
+    EXPECT_TRUE(CellOf(g, 2, 2)->state().selected);
+    EXPECT_FALSE(CellOf(g, 3, 3)->state().selected);
+
+    const QPalette& pal = g.palette();
+    g.SetHighlight(true);
+    EXPECT_EQ(Pixel(g, 2, 2), pal.color(QPalette::Highlight));
+    EXPECT_EQ(Pixel(g, 1, 1), pal.color(QPalette::Highlight));
+    EXPECT_EQ(Pixel(g, 3, 3), pal.color(QPalette::Base));
+    g.SetHighlight(false);
+    EXPECT_EQ(Pixel(g, 2, 2), pal.color(QPalette::Base));
+
+    // A selection made upwards is reported from its top; a new current cell ends it.
+    g.SetSelectionEnd(0, 0);
+    EXPECT_EQ((std::vector<int>{g.SelStartRow(), g.SelEndRow(), g.SelStartCol(), g.SelEndCol()}),
+              (std::vector<int>{0, 1, 0, 1}));
+    g.SetCell(3, 3);
+    EXPECT_EQ((std::vector<int>{g.SelStartRow(), g.SelEndRow(), g.SelStartCol(), g.SelEndCol()}),
+              (std::vector<int>{3, 3, 3, 3}));
+
+    // A drag from one cell to another.
+    QTest::mousePress(&g, Qt::LeftButton, {}, g.CellRect(0, 0).center());
+    QMouseEvent move(QEvent::MouseMove, g.CellRect(2, 3).center(), g.mapToGlobal(g.CellRect(2, 3).center()),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&g, &move);
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, g.CellRect(2, 3).center());
+    EXPECT_EQ((std::vector<int>{g.Row(), g.Col(), g.SelEndRow(), g.SelEndCol()}), (std::vector<int>{0, 0, 2, 3}));
+    g.ReduceSelection();
+    EXPECT_EQ(g.SelEndRow(), 0);
+}
+
+namespace {
+
+// A window that records the keys its grid lets through.
+class Parent final : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+};
+
+} // namespace
+
+TEST(GridEvents, CarryTheIndexAndTheKeyByReference) {
+    Parent window;
+    auto* g = new Grid(5, 3, 0, 0, &window);
+    g->SetIndex(2);
+    g->SetSizeTwips(2000, 1400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    ASSERT_TRUE(g->hasFocus());
+
+    std::vector<std::pair<int, int>> downs, ups, chars;
+    bool blockDown = false, eatDigits = false;
+    QObject::connect(g, &Grid::KeyDown, [&](int i, int& key, Qt::KeyboardModifiers) {
+        downs.emplace_back(i, key);
+        if (blockDown && key == Qt::Key_Down) key = 0;
+    });
+    QObject::connect(g, &Grid::KeyUp, [&](int i, int& key, Qt::KeyboardModifiers) { ups.emplace_back(i, key); });
+    QObject::connect(g, &Grid::KeyPress, [&](int i, int& ch) {
+        chars.emplace_back(i, ch);
+        if (eatDigits && ch >= '0' && ch <= '9') ch = 0;
+    });
+
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1);
+    blockDown = true;
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1) << "a key set to 0 does not move the cell";
+    EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{2, Qt::Key_Down}, {2, Qt::Key_Down}}));
+    EXPECT_EQ(ups, downs);
+
+    const struct {
+        Qt::Key key;
+        int code;
+    } typed[] = {{Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Backspace, 8},
+                 {Qt::Key_5, '5'},     {Qt::Key_Period, '.'}};
+    for (const auto& t : typed) {
+        chars.clear();
+        QTest::keyClick(g, t.key);
+        EXPECT_EQ(chars, (std::vector<std::pair<int, int>>{{2, t.code}})) << t.key;
+    }
+    chars.clear();
+    QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(chars.empty()) << "Ctrl combinations belong to the menus";
+
+    // Keys nobody used go on to the window; a discarded character does not.
+    window.keys.clear();
+    eatDigits = true;
+    QTest::keyClick(g, Qt::Key_7);
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_A}));
+}
+
+TEST(GridEvents, MouseDownAndDoubleClick) {
+    Grid g(5, 3, 0, 1);
+    g.SetIndex(1);
+    for (int c = 0; c < 3; ++c) g.SetColWidth(c, 600);
+    g.SetSizeTwips(2000, 1400);
+    g.show();
+    struct Down {
+        int index;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers shift;
+        QPoint at;
+        int row, col; // the current cell the handler sees
+    };
+    std::vector<Down> downs;
+    std::vector<int> dbl;
+    QObject::connect(&g, &Grid::MouseDown, [&](int i, Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        downs.push_back({i, b, m, QPoint(x, y), g.Row(), g.Col()});
+    });
+    QObject::connect(&g, &Grid::DblClick, [&](int i) { dbl.push_back(i); });
+    const QPoint at = g.CellRect(3, 2).center();
+    QTest::mouseClick(&g, Qt::RightButton, Qt::ShiftModifier, at);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].index, 1);
+    EXPECT_EQ(downs[0].button, Qt::RightButton);
+    EXPECT_EQ(downs[0].shift, Qt::ShiftModifier);
+    EXPECT_EQ(downs[0].at, at);
+    EXPECT_EQ(downs[0].row, 3) << "the right button makes the pointed cell current first";
+    EXPECT_EQ(downs[0].col, 2);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, g.CellRect(1, 0).center());
+    EXPECT_EQ(g.Row(), 3) << "a fixed cell is not made current";
+    QTest::mouseDClick(&g, Qt::LeftButton, {}, g.CellRect(1, 1).center());
+    EXPECT_EQ(dbl, (std::vector<int>{1}));
+}

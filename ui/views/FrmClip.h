@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/views/ViewWindow.h"
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace zkt {
+
+struct AppState;
+struct ClipState;
+class Grid;
+class ToolImage;
+
+// The clip: up to eight rations stored side by side for comparison, copied to the
+// clipboard, saved to and opened from a clip file. The slots live in `clip`, which outlives
+// the window: hiding or closing it loses nothing.
+class FrmClip final : public ViewWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmClip)
+public:
+    FrmClip(AppState& state, ClipState& clip, MainRoutines& main);
+
+    // The operations of the buttons, keys, tool images and menus.
+    void StoreSlot(int n);
+    void ClearSlot(int n);
+    void ShowClip();
+    void CopyToClipboard();
+    void ClearAll();
+    void SaveClipFile();
+    void OpenClipFile();
+    void Hide();
+
+    // ChkClip from ClipOption, after the settings have changed it.
+    void ShowClipOption();
+
+signals:
+    // Hidden from inside the window; the main window clears its tick.
+    void Hidden();
+
+protected:
+    bool PreviewKey(QObject* watched, QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void CreateToolBar(QWidget* client);
+    void CreateMenus();
+    void CreateGrids(QWidget* client);
+    void PlaceSlotButtons(QWidget* client);
+    void ChangeView();
+    void KeepLowerRowsFilled();
+    void ShowFileCaption(const QString& path);
+
+    AppState& m_state;
+    ClipState& m_clip;
+    const QKeyEvent* m_keySeen = nullptr; // a key already previewed on its way up to the window
+
+    QWidget* picMenu = nullptr;
+    ToolImage* imgOpen = nullptr;
+    ToolImage* imgSave = nullptr;
+    ToolImage* imgClip = nullptr;
+    ToolImage* imgClear = nullptr;
+    ToolImage* imgClose = nullptr;
+    QLabel* lblChip = nullptr;
+    QComboBox* cboClip = nullptr;
+    QCheckBox* ChkClip = nullptr;
+    std::array<QPushButton*, 9> CmdClip{}; // 1..8
+    QLabel* m_shiftClear = nullptr;
+    Grid* GrdClip = nullptr;
+    Grid* GrdClip2 = nullptr;
+
+    QMenu* MnuFile = nullptr;
+    QAction* MnuLoad = nullptr;
+    QAction* MnuSave = nullptr;
+    QAction* MnuClose = nullptr;
+    QMenu* MnuEdit = nullptr;
+    QAction* MnuClip = nullptr;
+    QAction* MnuClear = nullptr;
+};
+
+} // namespace zkt

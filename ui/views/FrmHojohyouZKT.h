@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/views/ViewWindow.h"
+
+namespace zkt {
+
+struct AppState;
+class Grid;
+
+// The auxiliary table: the ratios of the basal, production and whole ration against fixed
+// reference ranges. The main window's ShowResult refills its value cells while it is open.
+class FrmHojohyouZKT final : public ViewWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmHojohyouZKT)
+public:
+    FrmHojohyouZKT(AppState& state, MainRoutines& main);
+
+    // The grid ShowResult writes into.
+    Grid* HojoGrid() const { return GrdHojo; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FillHojo();
+
+    AppState& m_state;
+    Grid* GrdHojo = nullptr;
+};
+
+} // namespace zkt
