@@ -216,6 +216,8 @@ void FrmMain::CreateMenus() {
     MnuHelp = AddItem(MnuHelp_, "MnuHelp", QStringLiteral("ヘルプ(&H)"));
     MnuAbout = AddItem(MnuHelp_, "MnuAbout", QStringLiteral("バージョン情報(&A)"));
     ConnectOptionAndHelp();
+    ConnectFileMenu();
+    ConnectFoodGive();
 
     R_menu = new QMenu(QStringLiteral("給与飼料操作"), this);
     R_menu->setObjectName(QStringLiteral("R_menu"));

@@ -109,6 +109,20 @@ private:
     void MnuCowStatesClick();
     void ConnectOptionAndHelp();
     void MnuIniClick();
+
+    // The File menu's file commands and home mix (MenuFile.cpp).
+    void ConnectFileMenu();
+    void MnuTMRClick();
+    void MnuWriteFoodClick();
+    void MnuNewFoodFileClick();
+    void MnuChangeFoodFileClick();
+    void MnuNewSekkeiFileClick();
+    void MnuChangeSekkeiFileClick();
+    bool MayDropFoodChanges();
+    bool TakeFoodFile(const std::string& path);
+    // The feed selection dialog (MenuFoodGive.cpp).
+    void ConnectFoodGive();
+    void MnuFoodGiveClick();
     void Recalculate();
 
     // The design book and the price window (MenuSekkei.cpp).
