@@ -31,31 +31,6 @@ void TypeAll(std::initializer_list<Qt::Key> keys) {
     for (Qt::Key k : keys) Type(k);
 }
 
-// Acts on the pop-up menu once it is up; fails the test if none comes.
-void WhenPopup(std::function<void(QMenu*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act = std::move(act)] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu && ++*tries < 300) return;
-        timer->stop();
-        timer->deleteLater();
-        if (!menu) {
-            ADD_FAILURE() << "no pop-up menu appeared";
-            return;
-        }
-        act(menu);
-    });
-    timer->start();
-}
-
-// Chooses an item of the open menu as the keyboard does.
-void Choose(QMenu* menu, const char* item) {
-    menu->setActiveAction(Child<QAction>(menu->parent(), item));
-    QTest::keyClick(menu, Qt::Key_Return);
-}
-
 QString Spoken(Grid* g, int row, int col) {
     return QAccessible::queryAccessibleInterface(g)->tableInterface()->cellAt(row, col)->text(QAccessible::Name);
 }
@@ -210,7 +185,7 @@ TEST_F(KyuyoTest, EnterAndDoubleClickOpenTheAmountWithItSelected) {
     Type(Qt::Key_Escape);
     EXPECT_FALSE(Kyuyo(1)->Highlight()) << "the editor opens without highlighting";
 
-    QTest::mouseDClick(Kyuyo(2), Qt::LeftButton, {}, Kyuyo(2)->CellRect(0, 2).center());
+    DoubleClick(Kyuyo(2), Kyuyo(2)->CellRect(0, 2).center());
     ASSERT_TRUE(Editor()->isVisible());
     EXPECT_EQ(Editor()->text(), QStringLiteral("2"));
     EXPECT_EQ(Editor()->geometry().topLeft(), Kyuyo(2)->geometry().topLeft() + Kyuyo(2)->CellRect(0, 2).topLeft());
@@ -232,8 +207,8 @@ TEST_F(KyuyoTest, KeysOnEmptySlotsAndNamesOpenNothing) {
     EXPECT_FALSE(Editor()->isVisible());
     Type(Qt::Key_Return);
     EXPECT_FALSE(Editor()->isVisible());
-    QTest::mouseDClick(Kyuyo(1), Qt::LeftButton, {}, Kyuyo(1)->CellRect(4, 1).center());
-    QTest::mouseDClick(Kyuyo(1), Qt::LeftButton, {}, Kyuyo(1)->CellRect(4, 2).center());
+    DoubleClick(Kyuyo(1), Kyuyo(1)->CellRect(4, 1).center());
+    DoubleClick(Kyuyo(1), Kyuyo(1)->CellRect(4, 2).center());
     Focus(1, 3, 2);
     Type(Qt::Key_Return);
     ASSERT_TRUE(Editor()->isVisible());
@@ -451,7 +426,7 @@ TEST_F(KyuyoTest, NumberCellAndMenuOpenThePickerForTheSlot) {
         lit = Kyuyo(1)->Highlight();
         qobject_cast<QDialog*>(w)->reject();
     });
-    QTest::mouseDClick(Kyuyo(1), Qt::LeftButton, {}, Kyuyo(1)->CellRect(4, 0).center());
+    DoubleClick(Kyuyo(1), Kyuyo(1)->CellRect(4, 0).center());
     EXPECT_EQ(caption, QStringLiteral("給与飼料操作(05)"));
     EXPECT_TRUE(lit);
     EXPECT_FALSE(Kyuyo(1)->Highlight());
@@ -480,7 +455,6 @@ TEST_F(KyuyoTest, NumberCellAndMenuOpenThePickerForTheSlot) {
     }
 }
 
-#if __has_include("ui/dialogs/FrmFoodShow.h")
 TEST_F(KyuyoTest, NameCellAndMenuShowTheCompositionOfTheSlot) {
     StartWithRation();
     state.KyuyoTable[13].Value[Price] = 45;
@@ -492,7 +466,7 @@ TEST_F(KyuyoTest, NameCellAndMenuShowTheCompositionOfTheSlot) {
             qobject_cast<QDialog*>(w)->reject();
         });
         if (how == 0) {
-            QTest::mouseDClick(Kyuyo(2), Qt::LeftButton, {}, Kyuyo(2)->CellRect(2, 1).center());
+            DoubleClick(Kyuyo(2), Kyuyo(2)->CellRect(2, 1).center());
         } else {
             WhenPopup([](QMenu* menu) { Choose(menu, "mnuViewFood"); });
             RightClick(2, 2, 2);
@@ -502,7 +476,6 @@ TEST_F(KyuyoTest, NameCellAndMenuShowTheCompositionOfTheSlot) {
         EXPECT_EQ(state.KyuyoTable[0].Value, state.KyuyoTable[13].Value);
     }
 }
-#endif
 
 // The menu keys reach their items with the focus in the amount editor too.
 TEST_F(KyuyoTest, MenuShortcutsWinOverTheAmountEditor) {

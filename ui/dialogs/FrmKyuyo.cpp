@@ -2,14 +2,10 @@
 #include "ui/dialogs/FrmKyuyo.h"
 
 #include "state/FoodTable.h"
+#include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
-
-#if __has_include("ui/dialogs/FrmFoodEdit.h")
-#include "ui/dialogs/FrmFoodEdit.h"
-#define ZKT_HAVE_FOOD_EDIT 1
-#endif
 
 #include <QAction>
 #include <QKeyEvent>
@@ -50,6 +46,7 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
     LstFood->setSelectionMode(QAbstractItemView::SingleSelection);
     LstFood->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     LstFood->setUniformItemSizes(true);
+    LstFood->setTextElideMode(Qt::ElideNone); // a long name is scrolled to, never shortened
     LstFood->hide();
 
     MnuRight = new QMenu(QStringLiteral("右クリックメニュー"), this);
@@ -153,10 +150,8 @@ void FrmKyuyo::EditFood() {
     if (code == 0) return;
     m_state.EditEntry = FoodOfCode(m_state.FoodTable, code);
     m_state.EditCode = code;
-#ifdef ZKT_HAVE_FOOD_EDIT
     FrmFoodEdit editor(m_state, this);
     editor.exec();
-#endif
     LstFood->item(code - 1)->setText(LineText(code));
     LstFood->setCurrentRow(code - 1);
 }

@@ -202,6 +202,7 @@ void FrmMain::CreateMenus() {
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
     ConnectViewMenu();
     ConnectSekkeiMenus();
+    ConnectPrintMenu();
     ConnectOptimizeMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
@@ -217,6 +218,8 @@ void FrmMain::CreateMenus() {
     MnuHelp = AddItem(MnuHelp_, "MnuHelp", QStringLiteral("ヘルプ(&H)"));
     MnuAbout = AddItem(MnuHelp_, "MnuAbout", QStringLiteral("バージョン情報(&A)"));
     ConnectOptionAndHelp();
+    ConnectFileMenu();
+    ConnectFoodGive();
 
     R_menu = new QMenu(QStringLiteral("給与飼料操作"), this);
     R_menu->setObjectName(QStringLiteral("R_menu"));

@@ -23,6 +23,7 @@ class QMenu;
 
 namespace zkt {
 
+enum class PrintKind;
 class FrmClip;
 class FrmGraph;
 class FrmHojohyouZKT;
@@ -108,6 +109,20 @@ private:
     void MnuCowStatesClick();
     void ConnectOptionAndHelp();
     void MnuIniClick();
+
+    // The File menu's file commands and home mix (MenuFile.cpp).
+    void ConnectFileMenu();
+    void MnuTMRClick();
+    void MnuWriteFoodClick();
+    void MnuNewFoodFileClick();
+    void MnuChangeFoodFileClick();
+    void MnuNewSekkeiFileClick();
+    void MnuChangeSekkeiFileClick();
+    bool MayDropFoodChanges();
+    bool TakeFoodFile(const std::string& path);
+    // The feed selection dialog (MenuFoodGive.cpp).
+    void ConnectFoodGive();
+    void MnuFoodGiveClick();
     void Recalculate();
 
     // The design book and the price window (MenuSekkei.cpp).
@@ -139,6 +154,10 @@ private:
     void MnuClearClick();
     void MnuDeleteClick();
     void ClearAllFeeds();
+
+    // Printing (MenuPrint.cpp).
+    void ConnectPrintMenu();
+    void MnuPrintClick(PrintKind kind);
 
     AppState& m_state;
     QString m_programDir;

@@ -9,16 +9,12 @@
 #include "calc/ResultText.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
+#include "ui/dialogs/FrmFoodShow.h"
 #include "ui/dialogs/FrmKyuyo.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
-
-#if __has_include("ui/dialogs/FrmFoodShow.h")
-#include "ui/dialogs/FrmFoodShow.h"
-#define ZKT_HAVE_FOOD_SHOW 1
-#endif
 
 #include <QAction>
 #include <QMenu>
@@ -121,10 +117,8 @@ void FrmMain::ShowPicker() {
 void FrmMain::ShowFoodOfSlot() {
     GridCellLit lit(grdKyuyo[CurGrid]);
     m_state.KyuyoTable[0] = m_state.KyuyoTable[m_state.KyuyoNo];
-#ifdef ZKT_HAVE_FOOD_SHOW
     FrmFoodShow view(m_state, this);
     view.exec();
-#endif
 }
 
 // The editor lies exactly over the amount cell, inside its grid lines.

@@ -2,8 +2,8 @@
 #include "ui/toolkit/TextBox.h"
 
 #include "state/Cp932.h"
-#include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Keys.h"
+#include "ui/toolkit/QtText.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -118,6 +118,10 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void DetachTextBoxes(QWidget* window) {
+    for (TextBox* box : window->findChildren<TextBox*>()) QObject::disconnect(box, nullptr, window, nullptr);
 }
 
 } // namespace zkt
