@@ -260,10 +260,13 @@ double RowMin(const Model& m, const Row& r) {
     return sum;
 }
 
-bool AnyCoef(const Row& r, bool positive) {
-    for (double c : r.Coef)
-        if (positive ? c > 0 : c < 0) return true;
-    return false;
+bool AnyPositive(const Row& r) {
+    return std::any_of(r.Coef.begin(), r.Coef.end(), [](double c) { return c > 0; });
+}
+// Every coefficient strictly of one sign: for an NR row, every feed's own NR on one side of
+// the bound (a feed exactly at the bound could meet it alone).
+bool AllOfSign(const Row& r, bool positive) {
+    return std::all_of(r.Coef.begin(), r.Coef.end(), [positive](double c) { return positive ? c > 0 : c < 0; });
 }
 
 double Tolerance(double bound) { return 1e-9 * std::max(1.0, std::fabs(bound)); }
@@ -286,11 +289,11 @@ std::optional<std::string> LowerUnreachable(const Model& m, const Row& r) {
     const double lo = *r.Lo;
     if (r.Kind == RowKind::NR) {
         // Every feed's own NR lies below the bound: no ration that feeds anything reaches it.
-        if (!AnyCoef(r, true)) return "どの飼料も NR が " + r.LoText + " より低いため、NR を下限の " + r.LoText + " 以上にできません。";
+        if (AllOfSign(r, false)) return "どの飼料も NR が " + r.LoText + " より低いため、NR を下限の " + r.LoText + " 以上にできません。";
         if (RowMax(m, r) < lo - Tolerance(lo)) return "この飼料と給与量の範囲では、NR を下限の " + r.LoText + " 以上にできません。";
         return std::nullopt;
     }
-    if (!AnyCoef(r, true)) return r.Name + " を含む飼料がないため、下限の " + r.LoText + " に届きません。";
+    if (!AnyPositive(r)) return r.Name + " を含む飼料がないため、下限の " + r.LoText + " に届きません。";
     const double reach = RowMax(m, r);
     if (reach < lo - Tolerance(lo))
         return "各飼料を最大量まで与えても " + r.Name + " は " + FormatNumber(reach, "0.0") + "% で、下限の " + r.LoText +
@@ -301,7 +304,7 @@ std::optional<std::string> LowerUnreachable(const Model& m, const Row& r) {
 std::optional<std::string> UpperBroken(const Model& m, const Row& r) {
     const double hi = *r.Hi;
     if (r.Kind == RowKind::NR) {
-        if (!AnyCoef(r, false)) return "どの飼料も NR が " + r.HiText + " より高いため、NR を上限の " + r.HiText + " 以下にできません。";
+        if (AllOfSign(r, true)) return "どの飼料も NR が " + r.HiText + " より高いため、NR を上限の " + r.HiText + " 以下にできません。";
         if (RowMin(m, r) > hi + Tolerance(hi)) return "この飼料と給与量の範囲では、NR を上限の " + r.HiText + " 以下にできません。";
         return std::nullopt;
     }
