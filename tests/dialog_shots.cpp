@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Shows the composition editor and view offscreen with long texts and saves each as a PNG,
-// to look at clipped or overlapping texts: dialog-shots [directory].
+// Shows the composition editor and view and the about box offscreen with long texts and
+// saves each as a PNG, to look at clipped or overlapping texts: dialog-shots [directory].
+#include "ui/dialogs/FrmAboutZKT.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/dialogs/FrmFoodShow.h"
 #include "ui/toolkit/Program.h"
@@ -50,5 +51,10 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= zkt::kFoodValues; ++k) shown.Value[k] = values[k - 1] * (k == zkt::Price ? 10 : 1);
     zkt::FrmFoodShow show(state, &main);
     Save(show, dir, "food-show");
+
+    zkt::FrmAboutZKT about(&main, QStringLiteral("/home/yamada-hanako/.local/share/zkt"));
+    Save(about, dir, "about");
+    zkt::FrmAboutZKT aboutLong(&main, QStringLiteral("/home/ユーザー/とても長いフォルダの名前/その下のフォルダ/zkt"));
+    Save(aboutLong, dir, "about-long-path");
     return 0;
 }
