@@ -2,11 +2,13 @@
 #include "ui/toolkit/Program.h"
 
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Pictures.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -66,6 +68,11 @@ void SetUpApplication(QApplication& app) {
     else
         delete translator;
     app.setQuitOnLastWindowClosed(false);
+    // The task bar's picture and, on Wayland, the link to the desktop entry and its icon.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(CowPicture(size));
+    app.setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.zkt.zkt"));
 }
 
 namespace {
