@@ -70,6 +70,15 @@ struct Settings {
     float Ct = 0, Cl = 0; // clip window
 };
 
+// What the print dialog and the preview keep for the run; never in the settings file.
+struct PrintHeader {
+    std::string Year, Month, Day; // as typed
+    std::string Name;             // the farmer
+};
+struct WindowPlace {
+    double Top = 0, Left = 0, Width = 0, Height = 0; // twips; 0 before the first opening
+};
+
 // The one working state of a run. Routines take it as a parameter so that tests can
 // work on a local copy.
 struct AppState {
@@ -91,10 +100,14 @@ struct AppState {
     zkt::NrTable NrTable{};
     zkt::MixValue MixValue{};
     int KyuyoNo = 0;
+    int FoodListIndex = 0; // the feed selection dialog's library line at its last close
 
     bool FoodChanged = false;
     bool SekkeiChanged = false;
     bool ShowNR = false;
+
+    zkt::PrintHeader PrintHeader;
+    WindowPlace PreviewPlace;
 };
 
 } // namespace zkt

@@ -264,24 +264,6 @@ TEST_F(StartupTest, ExitDialogForAChangedLibrary) {
     }
 }
 
-namespace {
-
-// Every label and option shows its whole text inside its own place and inside the window.
-void ExpectTextsFit(QWidget* window) {
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
-        SCOPED_TRACE(w->objectName().toStdString());
-        if (auto* b = qobject_cast<QPushButton*>(w)) { // its size hint is the style's least width
-            EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width());
-        } else {
-            EXPECT_LE(w->sizeHint().width(), w->width());
-        }
-        EXPECT_TRUE(window->rect().contains(w->geometry()));
-    }
-}
-
-} // namespace
-
 TEST_F(StartupTest, NoTextIsCutOff) {
     Prepare([](Settings& s) { s.FoodFileSave = 1; });
     ScriptedMsgBox none;

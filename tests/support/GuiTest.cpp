@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QTest>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -77,6 +82,7 @@ ScriptedFileDialog& ScriptedFileDialog::Cancel() {
 namespace {
 
 int g_plannedModals = 0; // WhenModal calls still waiting for their window
+int g_plannedPopups = 0; // WhenPopup calls still waiting for their menu
 
 class ModalGuard final : public QObject {
 public:
@@ -84,6 +90,15 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
+        if (qobject_cast<QMenu*>(w) && w->isWindow() && g_plannedPopups == 0) {
+            // A pop-up menu runs its own loop and would wait for a click forever.
+            ADD_FAILURE() << "a pop-up menu no test planned for: \"" << w->objectName().toStdString() << "\"";
+            QPointer<QWidget> menu(w);
+            QTimer::singleShot(0, qApp, [menu] {
+                if (menu) menu->close();
+            });
+            return false;
+        }
         if (!w->isWindow() || !w->isModal() || g_plannedModals > 0) return false;
         ADD_FAILURE() << "a modal window no test planned for: " << w->metaObject()->className() << " \""
                       << w->objectName().toStdString() << "\" titled \"" << w->windowTitle().toStdString() << "\"";
@@ -119,6 +134,9 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
             ADD_FAILURE() << "no modal window appeared";
             return;
         }
+        // Keys and focus reach a window only once it is active; under load the platform
+        // may take a moment to make it so.
+        (void)QTest::qWaitForWindowActive(modal, 2000);
         // An exception must not cross Qt's event loop: it fails the test and closes the window.
         try {
             act(modal);
@@ -128,6 +146,71 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
         }
     });
     timer->start();
+}
+
+void ExpectTextsFit(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        if (auto* b = qobject_cast<QPushButton*>(w)) { // its size hint is the style's least width
+            EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width());
+        } else {
+            EXPECT_LE(w->sizeHint().width(), w->width());
+        }
+        EXPECT_TRUE(window->rect().contains(w->geometry()));
+    }
+}
+
+void Screenshot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZKT_SCREENSHOTS");
+    if (!dir.isEmpty()) window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void WhenPopup(std::function<void(QMenu*)> act) {
+    ++g_plannedPopups;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act = std::move(act)] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu && clock->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        --g_plannedPopups;
+        if (!menu) {
+            ADD_FAILURE() << "no pop-up menu appeared";
+            return;
+        }
+        act(menu);
+    });
+    timer->start();
+}
+
+void Choose(QMenu* menu, const char* item) {
+    QAction* action = menu->findChild<QAction*>(QString::fromUtf8(item));
+    if (!action || !menu->actions().contains(action)) {
+        ADD_FAILURE() << "the menu has no item " << item;
+        menu->close();
+        return;
+    }
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+void DoubleClick(QWidget* widget, QPoint pos) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+void Retype(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
 }
 
 void Settle() {

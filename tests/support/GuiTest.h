@@ -8,6 +8,7 @@
 #include "tests/TempDir.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,8 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+class QMenu;
 
 namespace zkt::test {
 
@@ -77,6 +80,15 @@ private:
 // Fails the test if none appears within a few seconds.
 void WhenModal(std::function<void(QWidget*)> act, QWidget* other = nullptr);
 
+// Acts on the next pop-up menu once it is up (call before the click that opens it); fails
+// the test if none appears within a few seconds.
+void WhenPopup(std::function<void(QMenu*)> act);
+// Chooses an item of an open pop-up menu, by its name, as the keyboard does.
+void Choose(QMenu* menu, const char* item);
+
+// A double-click as the window system delivers it: press, release, double-click, release.
+void DoubleClick(QWidget* widget, QPoint pos);
+
 // Watches every window the tests open: a modal window or real message box that no
 // WhenModal planned fails the test at once, naming it, and is closed, so no test can hang
 // on it. Installed by the tests' main.
@@ -94,6 +106,18 @@ template <class T = QWidget>
 T* Child(const QObject* parent, const char* name) {
     return Child<T>(parent, QString::fromUtf8(name));
 }
+
+// Every label and button of the window shows its whole text inside its own place and
+// inside the window.
+void ExpectTextsFit(QWidget* window);
+
+// Saves a picture of the window as `name`.png where ZKT_SCREENSHOTS names a folder, so it
+// can be looked at.
+void Screenshot(QWidget* window, const QString& name);
+
+// Replaces a box's text as the user does: into the box, everything selected and deleted,
+// then the new text typed key by key.
+void Retype(QWidget* box, const QString& text);
 
 // Lets queued events (timers, deferred deletes, posted events) run.
 void Settle();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/FrmAboutZKT.h"
 
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Twips.h"
@@ -96,12 +97,9 @@ FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow, const QString& dataDir) : QDialog(
 }
 
 bool FrmAboutZKT::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            accept();
-            return true;
-        }
+    if (EnterOrEscape(e)) {
+        accept();
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -106,6 +106,7 @@ FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     CreateCowLine(m_client);
     CreateGrids(m_client);
     CreateMenus();
+    ConnectKyuyoGrids();
     FitClientToControls();
 }
 
@@ -199,6 +200,8 @@ void FrmMain::CreateMenus() {
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
     connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
     ConnectViewMenu();
+    ConnectSekkeiMenus();
+    ConnectPrintMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();
@@ -213,6 +216,8 @@ void FrmMain::CreateMenus() {
     MnuHelp = AddItem(MnuHelp_, "MnuHelp", QStringLiteral("ヘルプ(&H)"));
     MnuAbout = AddItem(MnuHelp_, "MnuAbout", QStringLiteral("バージョン情報(&A)"));
     ConnectOptionAndHelp();
+    ConnectFileMenu();
+    ConnectFoodGive();
 
     R_menu = new QMenu(QStringLiteral("給与飼料操作"), this);
     R_menu->setObjectName(QStringLiteral("R_menu"));

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class QMenu;
 
 namespace zkt {
 
+enum class PrintKind;
 class FrmClip;
 class FrmGraph;
 class FrmHojohyouZKT;
@@ -48,6 +50,7 @@ public:
     void ShowCowStates() override;
     void ShowResult() override;
     void ShowKyuyo() override;
+    void SetCaption(const QString& caption) override;
 
     // The exit request of the close box and the Quit item: saves the library unless the
     // settings say not to, asks when something is unsaved, and ends through EndProgram.
@@ -109,7 +112,51 @@ private:
     void MnuCowStatesClick();
     void ConnectOptionAndHelp();
     void MnuIniClick();
+
+    // The File menu's file commands and home mix (MenuFile.cpp).
+    void ConnectFileMenu();
+    void MnuTMRClick();
+    void MnuWriteFoodClick();
+    void MnuNewFoodFileClick();
+    void MnuChangeFoodFileClick();
+    void MnuNewSekkeiFileClick();
+    void MnuChangeSekkeiFileClick();
+    bool MayDropFoodChanges();
+    bool TakeFoodFile(const std::string& path);
+    // The feed selection dialog (MenuFoodGive.cpp).
+    void ConnectFoodGive();
+    void MnuFoodGiveClick();
     void Recalculate();
+
+    // The design book and the price window (MenuSekkei.cpp).
+    void ConnectSekkeiMenus();
+    void MnuSekkeiClick();
+    void MnuCostClick();
+
+    // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
+    void ConnectKyuyoGrids();
+    void GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y);
+    void GrdKyuyoKeyDown(int index, int& key);
+    void GrdKyuyoKeyPress(int index, int& ch);
+    void GrdKyuyoKeyUp(int key);
+    void OpenCell();
+    void OpenAmountEditor(int row);
+    void TxtKyuyoGotFocus();
+    void TxtKyuyoKeyPress(int& ch);
+    void TxtKyuyoKeyDown(int& key);
+    void TxtKyuyoLostFocus();
+    void ShowPicker();
+    void ShowFoodOfSlot();
+    bool AskDeleteSlot();
+    void RefreshRation();
+    void MnuViewFoodClick();
+    void MnuClearClick();
+    void MnuDeleteClick();
+    void ClearAllFeeds();
+
+    // Printing (MenuPrint.cpp).
+    void ConnectPrintMenu();
+    void MnuPrintClick(PrintKind kind);
 
     AppState& m_state;
     QString m_programDir;
@@ -128,6 +175,7 @@ private:
     std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
+    int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run
 
     // Cow-state line.
     std::array<Label*, 5> LblStates{};
@@ -144,6 +192,10 @@ private:
     Grid* GrdResult2 = nullptr;
     std::array<Grid*, 3> grdKyuyo{};
     TextBox* txtKyuyo = nullptr;
+    int CurGrid = 1, CurRow = 0, CurCol = 0; // the fed-feed cell of the last action
+    int EditGrid = 1;                        // the grid whose amount is being edited
+    bool EditCancelled = false;
+    std::optional<QString> PendingKey; // the text a key that opened the editor starts it with
 
     // Menus.
     QMenu* MnuFile = nullptr;

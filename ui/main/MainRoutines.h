@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace zkt {
@@ -21,6 +22,8 @@ public:
 
     // Raises and activates the main window; the views' Escape key.
     virtual void BringToFront() = 0;
+    // The main window's caption (the design book names the design last read or written).
+    virtual void SetCaption(const QString& caption) = 0;
 
     // Saves the library to the current feed file; a failure is reported and returns false.
     virtual bool SaveFoodFile() = 0;

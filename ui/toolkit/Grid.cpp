@@ -2,6 +2,7 @@
 #include "ui/toolkit/Grid.h"
 
 #include "ui/toolkit/GridAccessible.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QAccessible>
@@ -36,22 +37,6 @@ constexpr int kWheelRows = 3;
 void Offsets(const std::vector<double>& twips, int (*px)(double), int inside, std::vector<int>& at) {
     for (size_t i = 0; i < twips.size(); ++i) at[i + 1] = at[i] + px(twips[i]) + 1;
     if (inside >= 0) at.back() = std::max(at.back(), inside + 1);
-}
-
-// The character a key types, as the character event reports it: Enter 13, Escape 27,
-// Backspace 8, a printable character its code; 0 for keys that type nothing and for
-// Ctrl and Alt combinations, which belong to the menus.
-int CharCode(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
 }
 
 } // namespace
@@ -363,7 +348,7 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_End: MoveBy(0, m_cols, extend); used = true; break;
     default: break;
     }
-    if (int ch = CharCode(e)) {
+    if (int ch = TypedChar(e)) {
         emit KeyPress(m_index, ch);
         used |= ch == 0;
     }
@@ -403,6 +388,7 @@ void Grid::mouseMoveEvent(QMouseEvent* e) {
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
     int r, c;
     if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), r, c) && !IsFixed(r, c)) {
+        SetCell(r, c); // the press before it has done so, unless it was sent alone
         emit CellDoubleClicked(r, c);
         emit DblClick(m_index);
     }

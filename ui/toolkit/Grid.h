@@ -164,4 +164,22 @@ private:
     QScrollBar* m_vbar = nullptr;
 };
 
+// While it lives, the grid's selection is its current cell alone, shown highlighted: the
+// cell a pop-up menu, a question or a window opened from the grid acts on stands out.
+// Afterwards the highlighting is as it was.
+class GridCellLit {
+public:
+    explicit GridCellLit(Grid* grid) : m_grid(grid), m_was(grid->Highlight()) {
+        grid->ReduceSelection();
+        grid->SetHighlight(true);
+    }
+    ~GridCellLit() { m_grid->SetHighlight(m_was); }
+    GridCellLit(const GridCellLit&) = delete;
+    GridCellLit& operator=(const GridCellLit&) = delete;
+
+private:
+    Grid* m_grid;
+    bool m_was;
+};
+
 } // namespace zkt

@@ -2,6 +2,7 @@
 #include "ui/toolkit/TextBox.h"
 
 #include "state/Cp932.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/QtText.h"
 
 #include <QAction>
@@ -102,6 +103,25 @@ void TextBox::focusInEvent(QFocusEvent* e) {
 void TextBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     if (LeavesTheField(e)) emit LostFocus();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    int key = e->key();
+    emit KeyDown(key, e->modifiers());
+    bool discard = key == 0;
+    if (int ch = discard ? 0 : TypedChar(e)) {
+        emit KeyPress(ch);
+        discard = ch == 0;
+    }
+    if (discard) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DetachTextBoxes(QWidget* window) {
+    for (TextBox* box : window->findChildren<TextBox*>()) QObject::disconnect(box, nullptr, window, nullptr);
 }
 
 } // namespace zkt

@@ -13,7 +13,8 @@ namespace zkt {
 //
 // A key that a menu of its window uses as a shortcut (Ctrl+X, Ctrl+E, ...) goes to the
 // menu, not to the box's own editing. A character filter, when set, discards the typed
-// characters it refuses, as a numeric box needs.
+// characters it refuses, as a numeric box needs. Its key-down and character events carry
+// the key and the character by reference: set to 0, the box does not act on them.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -51,11 +52,14 @@ signals:
     // opening or another window coming to the front.
     void GotFocus();
     void LostFocus();
+    void KeyDown(int& key, Qt::KeyboardModifiers shift);
+    void KeyPress(int& ch);
 
 protected:
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool MenuShortcut(const QKeyEvent* e) const;
@@ -67,5 +71,9 @@ private:
     CharFilter m_filter;
     LengthMeasure m_measure;
 };
+
+// Cuts every connection from the window's text boxes to the window. A box that loses the
+// focus while its window is torn down would otherwise report it to a half-destroyed window.
+void DetachTextBoxes(QWidget* window);
 
 } // namespace zkt

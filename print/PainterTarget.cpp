@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "print/PainterTarget.h"
+
+#include "ui/toolkit/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
+namespace zkt {
+
+QSizeF PrintableTwips(const QPageLayout& layout) { return layout.paintRect(QPageLayout::Point).size() * 20; }
+
+PainterTarget::PainterTarget(QPagedPaintDevice& page) : PainterTarget(page, PrintableTwips(page.pageLayout())) {}
+
+PainterTarget::PainterTarget(QPaintDevice& device, QSizeF printableTwips)
+    : m_device(device), m_printable(printableTwips) {
+    if (!m_painter.begin(&device)) return;
+    m_painter.setPen(Qt::black);
+    SetFont(kGothic, 9.75, false);
+}
+
+PainterTarget::~PainterTarget() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+double PainterTarget::DevX(double twips) const { return twips * m_device.logicalDpiX() / 1440.0; }
+double PainterTarget::DevY(double twips) const { return twips * m_device.logicalDpiY() / 1440.0; }
+
+void PainterTarget::SetFont(const QString& name, double points, bool bold) {
+    m_font = ToolkitFont(name, points, bold);
+    if (m_painter.isActive()) m_painter.setFont(m_font);
+}
+
+double PainterTarget::HalfWidth() const {
+    return QFontMetricsF(m_font, &m_device).horizontalAdvance(QLatin1Char('0'));
+}
+
+void PainterTarget::Print(const QString& item) {
+    const QFontMetricsF fm(m_font, &m_device);
+    if (m_painter.isActive()) m_painter.drawText(QPointF(m_x, m_y + fm.ascent()), item);
+    m_x += fm.horizontalAdvance(item);
+}
+
+void PainterTarget::Tab(int column) {
+    const double x = (column - 1) * HalfWidth();
+    // A small tolerance: a text measured to end exactly at the column has not passed it.
+    if (m_x > x + 0.01 * HalfWidth()) EndLine();
+    m_x = x;
+}
+
+void PainterTarget::Spaces(int n) { m_x += n * QFontMetricsF(m_font, &m_device).horizontalAdvance(QLatin1Char(' ')); }
+
+void PainterTarget::EndLine() {
+    m_x = 0;
+    m_y += QFontMetricsF(m_font, &m_device).lineSpacing();
+}
+
+void PainterTarget::Line(double x1, double y1, double x2, double y2, bool box) {
+    if (!m_painter.isActive()) return;
+    const QPointF a(DevX(x1), DevY(y1)), b(DevX(x2), DevY(y2));
+    if (box) m_painter.drawRect(QRectF(a, b).normalized());
+    else m_painter.drawLine(a, b);
+}
+
+void PainterTarget::Cls() {
+    if (m_painter.isActive()) m_painter.fillRect(QRectF(0, 0, m_device.width(), m_device.height()), Qt::white);
+    m_x = m_y = 0;
+}
+
+void PainterTarget::EndDoc() {
+    m_sent = m_painter.isActive() && m_painter.end();
+}
+
+} // namespace zkt

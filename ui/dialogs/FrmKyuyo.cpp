@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs/FrmKyuyo.h"
+
+#include "state/FoodTable.h"
+#include "ui/dialogs/FrmFoodEdit.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/Twips.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <utility>
+
+namespace zkt {
+namespace {
+
+constexpr double kWidth = 3960, kHeight = 5640;    // outer size at the first opening, twips
+constexpr double kBelowMain = 200, kRightOfMain = 2500;
+
+// The frame the window manager adds around the client area, in pixels.
+QSize FrameExtra() { return QSize(PxX(kWidth), PxY(kHeight)) - ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow); }
+
+} // namespace
+
+FrmKyuyo::Place& FrmKyuyo::Kept() {
+    static Place place;
+    return place;
+}
+
+FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), m_state(state) {
+    setObjectName(QStringLiteral("FrmKyuyo"));
+    // Resizable, no minimise button, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    setFont(ToolkitFont(kGothic, 9));
+
+    LstFood = new QListWidget(this);
+    LstFood->setObjectName(QStringLiteral("LstFood"));
+    LstFood->setAccessibleName(QStringLiteral("飼料一覧"));
+    LstFood->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstFood->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    LstFood->setUniformItemSizes(true);
+    LstFood->setTextElideMode(Qt::ElideNone); // a long name is scrolled to, never shortened
+    LstFood->hide();
+
+    MnuRight = new QMenu(QStringLiteral("右クリックメニュー"), this);
+    MnuRight->setObjectName(QStringLiteral("MnuRight"));
+    MnuSelect = MnuRight->addAction(QStringLiteral("飼料選択"));
+    MnuSelect->setObjectName(QStringLiteral("MnuSelect"));
+    MnuSeibun = MnuRight->addAction(QStringLiteral("成分値編集"));
+    MnuSeibun->setObjectName(QStringLiteral("MnuSeibun"));
+    connect(MnuSelect, &QAction::triggered, this, &FrmKyuyo::Pick);
+    connect(MnuSeibun, &QAction::triggered, this, &FrmKyuyo::EditFood);
+    connect(LstFood, &QListWidget::itemDoubleClicked, this, &FrmKyuyo::Pick);
+
+    // Key preview, and the list's mouse presses.
+    LstFood->installEventFilter(this);
+    LstFood->viewport()->installEventFilter(this);
+
+    const Place& kept = Kept();
+    const QPoint main = mainWindow->frameGeometry().topLeft();
+    const int top = kept.Top > 0 ? PxY(kept.Top) : main.y() + PxY(kBelowMain);
+    const int left = kept.Left > 0 ? PxX(kept.Left) : main.x() + PxX(kRightOfMain);
+    const double width = kept.Width > 0 ? kept.Width : kWidth;
+    const double height = kept.Height > 0 ? kept.Height : kHeight;
+    resize(ClientSizeOfOuterTwips(width, height, FrameKind::ToolWindow));
+    move(left, top);
+
+    setWindowTitle(QStringLiteral("給与飼料操作(%1)").arg(m_state.KyuyoNo, 2, 10, QLatin1Char('0')));
+    for (int code = 1; code <= kFoods; ++code) LstFood->addItem(LineText(code));
+    LstFood->setCurrentRow(-1);
+    LstFood->show();
+}
+
+QString FrmKyuyo::LineText(int code) const {
+    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
+}
+
+// The kept first line is restored once the list knows its height.
+void FrmKyuyo::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    LstFood->setGeometry(rect());
+    LstFood->doItemsLayout();
+    if (QListWidgetItem* top = LstFood->item(Kept().ListTop)) LstFood->scrollToItem(top, QAbstractItemView::PositionAtTop);
+}
+
+void FrmKyuyo::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    LstFood->setGeometry(rect());
+}
+
+void FrmKyuyo::done(int result) {
+    Place& kept = Kept();
+    const QRect frame = frameGeometry();
+    kept.Top = static_cast<float>(TwY(frame.top()));
+    kept.Left = TwX(frame.left());
+    kept.Width = static_cast<float>(TwX(width() + FrameExtra().width()));
+    kept.Height = TwY(height() + FrameExtra().height());
+    const QModelIndex first = LstFood->indexAt(QPoint(1, 1));
+    kept.ListTop = static_cast<int16_t>(first.isValid() ? first.row() : 0);
+    QDialog::done(result);
+}
+
+int FrmKyuyo::SelectedCode() const {
+    const QList<QListWidgetItem*> selected = LstFood->selectedItems();
+    return selected.isEmpty() ? 0 : LstFood->row(selected.front()) + 1;
+}
+
+bool FrmKyuyo::HoldsFeed(int code) const {
+    const auto& dm = FoodOfCode(m_state.FoodTable, code).FoodValue[DM];
+    return dm.has_value() && *dm != 0;
+}
+
+// A free position, or no selected line, picks nothing and the picker stays open.
+void FrmKyuyo::Pick() {
+    const int code = SelectedCode();
+    const int slot = m_state.KyuyoNo;
+    if (code == 0 || !HoldsFeed(code) || slot < 1 || slot > kSlots) return;
+    const FoodRecord& food = FoodOfCode(m_state.FoodTable, code);
+    KyuyoSlot& k = m_state.KyuyoTable[slot];
+    k.Name = food.FoodName;
+    for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = food.ValueOrZero(i);
+    k.Value[Amount] = 0;
+    m_state.CostTable[slot] = {1, food.ValueOrZero(Price)};
+    m_state.SekkeiChanged = true;
+    accept();
+}
+
+// Exchanges the selected feed with its neighbour; the list's own Up or Down then moves
+// the selection onto the line where the feed now stands.
+void FrmKyuyo::MoveFood(int key) {
+    const int code = SelectedCode();
+    const int other = key == Qt::Key_Up ? code - 1 : code + 1;
+    if (code == 0 || !IsFoodCode(other)) return;
+    std::swap(FoodOfCode(m_state.FoodTable, code), FoodOfCode(m_state.FoodTable, other));
+    LstFood->item(code - 1)->setText(LineText(code));
+    LstFood->item(other - 1)->setText(LineText(other));
+    LstFood->setCurrentRow(code - 1);
+    m_state.FoodChanged = true;
+}
+
+void FrmKyuyo::EditFood() {
+    const int code = SelectedCode();
+    if (code == 0) return;
+    m_state.EditEntry = FoodOfCode(m_state.FoodTable, code);
+    m_state.EditCode = code;
+    FrmFoodEdit editor(m_state, this);
+    editor.exec();
+    LstFood->item(code - 1)->setText(LineText(code));
+    LstFood->setCurrentRow(code - 1);
+}
+
+void FrmKyuyo::MouseDownInList(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint globalPos) {
+    const int code = SelectedCode();
+    MnuSelect->setEnabled(code != 0 && HoldsFeed(code));
+    if (button == Qt::RightButton) MnuRight->exec(globalPos);
+    else if (button == Qt::LeftButton && (shift & Qt::ShiftModifier)) EditFood();
+}
+
+bool FrmKyuyo::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == LstFood->viewport() && e->type() == QEvent::MouseButtonPress) {
+        // The list first selects the line pressed on; the press is handled after that.
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const Qt::MouseButton button = m->button();
+        const Qt::KeyboardModifiers shift = m->modifiers();
+        const QPoint at = m->globalPosition().toPoint();
+        QTimer::singleShot(0, this, [this, button, shift, at] { MouseDownInList(button, shift, at); });
+        return false;
+    }
+    if (watched == LstFood && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        switch (k->key()) {
+        case Qt::Key_Escape: reject(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Pick(); return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (mods == Qt::ShiftModifier) MoveFood(k->key());
+            return false;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace zkt

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The design book (File menu) and the price window (Edit menu), and what the main window
+// shows again after each of them.
+#include "ui/main/FrmMain.h"
+
+#include "calc/CalcRation.h"
+#include "ui/dialogs/FrmKakaku.h"
+#include "ui/dialogs/FrmSekkei.h"
+
+#include <QAction>
+
+namespace zkt {
+
+void FrmMain::ConnectSekkeiMenus() {
+    connect(MnuSekkei, &QAction::triggered, this, &FrmMain::MnuSekkeiClick);
+    connect(MnuCost, &QAction::triggered, this, &FrmMain::MnuCostClick);
+}
+
+void FrmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+// Whatever the book did, the main window shows the cow and the ration afresh.
+void FrmMain::MnuSekkeiClick() {
+    FrmSekkei dialog(m_state, *this, m_sekkeiTopIndex);
+    dialog.exec();
+    ShowCowStates();
+    ShowKyuyo();
+    CalcRation(m_state);
+    ShowResult();
+}
+
+// The window keeps the cost per day up to date itself; nothing is recalculated.
+void FrmMain::MnuCostClick() {
+    FrmKakaku dialog(m_state, *this);
+    dialog.exec();
+    ShowResult();
+}
+
+} // namespace zkt
