@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Shows the composition editor and view offscreen with long texts, and the print dialog and
-// the preview of the worked ration, and saves each as a PNG, to look at clipped or
-// overlapping texts: dialog-shots [directory].
+// Shows the composition editor and view offscreen with long texts, the print dialog and
+// the preview of the worked ration, and the about box, and saves each as a PNG, to look at
+// clipped or overlapping texts: dialog-shots [directory].
 #include "calc/CalcRation.h"
 #include "print/FrmPreview.h"
 #include "print/FrmPrint.h"
 #include "tests/WorkedExample.h"
+#include "ui/dialogs/FrmAboutZKT.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmFoodShow.h"
@@ -95,5 +96,10 @@ int main(int argc, char** argv) {
     Save(print, dir, "print");
     zkt::FrmPreview preview(worked, zkt::PrintKind::Result, &main);
     Save(preview, dir, "preview");
+
+    zkt::FrmAboutZKT about(&main, QStringLiteral("/home/yamada-hanako/.local/share/zkt"));
+    Save(about, dir, "about");
+    zkt::FrmAboutZKT aboutLong(&main, QStringLiteral("/home/ユーザー/とても長いフォルダの名前/その下のフォルダ/zkt"));
+    Save(aboutLong, dir, "about-long-path");
     return 0;
 }

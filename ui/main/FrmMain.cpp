@@ -87,7 +87,7 @@ QAction* AddBar(QMenu* menu, const char* name) {
 } // namespace
 
 FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_programDir(programDir) {
+    : QMainWindow(parent), m_state(state), m_programDir(programDir), m_dataDir(programDir) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("和牛飼料計算"));
     // Fixed border, no maximise button.

@@ -64,6 +64,8 @@ public:
 
     // When the settings file could not be read, it is left as it is at exit.
     void SetWriteSettingsAtExit(bool write) { m_writeSettings = write; }
+    // Where the settings file is written, when it is not the program directory.
+    void SetDataDirectory(const QString& dir) { m_dataDir = dir; }
 
     // Modeless views that close (and store their positions) before the settings are written.
     void AddView(QWidget* view) { m_views.emplace_back(view); }
@@ -74,6 +76,7 @@ public:
 
     AppState& State() { return m_state; }
     const QString& ProgramDirectory() const { return m_programDir; }
+    const QString& DataDirectory() const { return m_dataDir; }
     const QString& HelpFile() const { return m_helpFile; }
 
     // Set by the pop-up item that asks for the feed picker after the menu has closed.
@@ -161,6 +164,7 @@ private:
 
     AppState& m_state;
     QString m_programDir;
+    QString m_dataDir; // the settings file's directory
     QString m_helpFile;
     QWidget* m_client = nullptr;
     Grid* m_grdHojo = nullptr;
