@@ -24,6 +24,24 @@ inline AppState FullRation() {
     return s;
 }
 
+// The same cow fed twenty feeds that lie between a hay and a concentrate, each with its
+// own minerals and price: a ration whose least-cost search meets the default bounds.
+inline AppState OptimizeRation() {
+    AppState s = FullRation();
+    for (int n = 1; n <= kSlots; ++n) {
+        KyuyoSlot& k = s.KyuyoTable[n];
+        const float t = (n - 1) / 19.0f;
+        const float values[] = {86 + 2 * t,   5 + 15 * t + n % 4 * 0.7f, 2.5f + 11 * t, 46 + 30 * t,
+                                2 + 1.3f * t, 1.6f + 1.1f * t,          0.3f + 0.6f * t + n % 5 * 0.15f,
+                                0.2f + 0.6f * t + n % 3 * 0.1f,       30 - 22 * t,   36 - 26 * t, 61 - 36 * t,
+                                30 + 25 * t + n % 3 * 2};
+        for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = values[i - 1];
+        k.Value[Amount] = 0.5f;
+        s.CostTable[n] = {1, k.Value[Price]};
+    }
+    return s;
+}
+
 // 300 feeds with Japanese names and values of the usual forms.
 inline const FoodTable& Library() {
     static const auto table = [] {

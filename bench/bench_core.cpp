@@ -22,6 +22,37 @@ BENCHMARK(BM_CalcRation);
 
 } // namespace
 
+// The least-cost search of twenty feeds, run from the dialog on every edit of a bound:
+// once with the defaults, and once with a bound no ration meets, which also finds the
+// conflicting bounds (a solve for each bound left out).
+#include "calc/Optimize.h"
+
+namespace {
+
+void Optimize20(benchmark::State& state, const OptimizeBounds& bounds, OptimizeStatus expected) {
+    const AppState s = bench::OptimizeRation();
+    for (auto _ : state) {
+        const OptimizeResult r = Optimize(s, bounds);
+        if (r.Status != expected) state.SkipWithError("unexpected outcome");
+        benchmark::DoNotOptimize(r.Amount);
+    }
+}
+
+void BM_Optimize20(benchmark::State& state) {
+    Optimize20(state, DefaultOptimizeBounds(), OptimizeStatus::Optimal);
+}
+BENCHMARK(BM_Optimize20)->Unit(benchmark::kMicrosecond);
+
+void BM_Optimize20_Infeasible(benchmark::State& state) {
+    OptimizeBounds b = DefaultOptimizeBounds();
+    b.Lower[CP] = 160; // with DM at most 110 %
+    b.LimitNR = true;
+    Optimize20(state, b, OptimizeStatus::Infeasible);
+}
+BENCHMARK(BM_Optimize20_Infeasible)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
 // The file formats, each beside a baseline that moves the same bytes without formatting:
 // a plain read, a plain write (open, write, close) and the safe replace (temporary file,
 // fsync, rename) that the writers use.

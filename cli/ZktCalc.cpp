@@ -2,12 +2,16 @@
 #include "cli/ZktCalc.h"
 
 #include "calc/CalcRation.h"
+#include "calc/Optimize.h"
 #include "cli/ZktCalcFormat.h"
 #include "files/FoodFile.h"
 #include "files/SekkeiFile.h"
 #include "state/Text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -19,6 +23,12 @@ const char kUsage[] =
     "  zkt-calc design FILE.zkp [N ...|all] [--format text|csv|json]\n"
     "      設計ファイルの設計書 N (1〜300) を読み込み、計算結果を出力します。\n"
     "      all (既定) は見出しのある設計書すべてです。\n"
+    "  zkt-calc optimize FILE.zkp N [--min 栄養素=%]... [--max 栄養素=%]...\n"
+    "                   [--feed-min 番号=kg]... [--feed-max 番号=kg]... [--format text|json]\n"
+    "      設計書 N の給与飼料で、条件を満たす最も安い給与量を求めます (ファイルは変えません)。\n"
+    "      栄養素は DM CP DCP TDN DE ME Ca P、番号は飼料のスロット 1〜20 です。指定しない\n"
+    "      条件は既定のまま: 充足率の下限 100%、上限 DM 110% TDN 115% Ca 200% P 200%、\n"
+    "      飼料は 0kg 以上で上限なし。値 none でその条件を外します (--max TDN=none)。\n"
     "  zkt-calc library FILE.zkf [--format csv|json]\n"
     "      飼料成分ファイルの飼料を出力します。\n"
     "  zkt-calc --help\n"
@@ -28,6 +38,8 @@ struct Command {
     std::string verb, path, format;
     std::vector<int> numbers;
     bool all = false;
+    OptimizeBounds bounds = DefaultOptimizeBounds();
+    std::vector<int> boundSlots; // slots a feed bound names; each must hold a feed
 };
 
 struct UsageError {
@@ -42,37 +54,101 @@ int ParseDesignNumber(const std::string& arg) {
     return n;
 }
 
+// "--name VALUE" or "--name=VALUE"; moves past the value.
+bool OptionValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value) {
+    const std::string& a = args[i];
+    if (a.rfind(name + "=", 0) == 0) {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    if (a != name) return false;
+    if (++i == args.size()) throw UsageError{name + " の値がありません"};
+    value = args[i];
+    return true;
+}
+
+// Digits with at most one point; "none" lifts the bound.
+std::optional<double> ParseBoundValue(const std::string& option, const std::string& text) {
+    if (text == "none") return std::nullopt;
+    const bool digitsAndPoint = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+                                std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+    if (!digitsAndPoint || text.size() > 12) throw UsageError{option + " の値が不適切です: " + text};
+    return std::stod(text);
+}
+
+int ParseNutrient(const std::string& option, const std::string& name) {
+    for (int i = 1; i <= kNutrients; ++i) {
+        const std::string known = kNutrientNames[i];
+        const bool same = known.size() == name.size() &&
+                          std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                          });
+        if (same) return i;
+    }
+    throw UsageError{option + " の栄養素が不明です: " + name + " (DM CP DCP TDN DE ME Ca P)"};
+}
+
+int ParseSlot(const std::string& option, const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::stoi(text) : 0;
+    if (n < 1 || n > kSlots) throw UsageError{option + " の飼料番号が不適切です: " + text + " (1〜20)"};
+    return n;
+}
+
+// --min, --max, --feed-min and --feed-max, each KEY=VALUE.
+bool OptimizeOption(const std::vector<std::string>& args, size_t& i, Command& c) {
+    for (const char* option : {"--min", "--max", "--feed-min", "--feed-max"}) {
+        std::string value;
+        if (!OptionValue(args, i, option, value)) continue;
+        const size_t eq = value.find('=');
+        if (eq == std::string::npos) throw UsageError{std::string(option) + " は 名前=値 で指定します: " + value};
+        const std::string key = value.substr(0, eq), number = value.substr(eq + 1);
+        const std::string name = option;
+        const std::optional<double> bound = ParseBoundValue(name, number);
+        if (name == "--min") c.bounds.Lower[ParseNutrient(name, key)] = bound;
+        else if (name == "--max") c.bounds.Upper[ParseNutrient(name, key)] = bound;
+        else {
+            const int slot = ParseSlot(name, key);
+            (name == "--feed-min" ? c.bounds.FeedMin : c.bounds.FeedMax)[slot] = bound;
+            c.boundSlots.push_back(slot);
+        }
+        return true;
+    }
+    return false;
+}
+
 Command Parse(const std::vector<std::string>& args) {
     Command c;
     if (args.empty()) throw UsageError{"コマンドがありません"};
     c.verb = args[0];
-    if (c.verb != "design" && c.verb != "library") throw UsageError{"不明なコマンドです: " + c.verb};
+    const bool design = c.verb == "design", optimize = c.verb == "optimize";
+    if (!design && !optimize && c.verb != "library") throw UsageError{"不明なコマンドです: " + c.verb};
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--format" || a.rfind("--format=", 0) == 0) {
-            if (a == "--format") {
-                if (++i == args.size()) throw UsageError{"--format の値がありません"};
-                c.format = args[i];
-            } else {
-                c.format = a.substr(9);
-            }
+        std::string value;
+        if (OptionValue(args, i, "--format", value)) {
+            c.format = value;
+        } else if (optimize && OptimizeOption(args, i, c)) {
         } else if (!a.empty() && a[0] == '-') {
             throw UsageError{"不明なオプションです: " + a};
         } else if (c.path.empty()) {
             c.path = a;
-        } else if (c.verb == "design" && a == "all") {
+        } else if (design && a == "all") {
             c.all = true;
-        } else if (c.verb == "design") {
+        } else if (design || (optimize && c.numbers.empty())) {
             c.numbers.push_back(ParseDesignNumber(a));
         } else {
             throw UsageError{"余分な引数です: " + a};
         }
     }
     if (c.path.empty()) throw UsageError{"ファイルが指定されていません"};
+    if (optimize && c.numbers.empty()) throw UsageError{"設計書番号が指定されていません"};
     if (c.all && !c.numbers.empty()) throw UsageError{"all と設計書番号は同時に指定できません"};
-    if (c.numbers.empty()) c.all = true;
-    if (c.format.empty()) c.format = c.verb == "design" ? "text" : "csv";
-    const bool known = c.format == "csv" || c.format == "json" || (c.verb == "design" && c.format == "text");
+    if (design && c.numbers.empty()) c.all = true;
+    if (c.format.empty()) c.format = c.verb == "library" ? "csv" : "text";
+    const bool known = c.verb == "library" ? c.format == "csv" || c.format == "json"
+                       : design            ? c.format == "text" || c.format == "csv" || c.format == "json"
+                                           : c.format == "text" || c.format == "json";
     if (!known) throw UsageError{"不明な出力形式です: " + c.format};
     return c;
 }
@@ -136,6 +212,29 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// A bound on an empty slot is a mistake in the command, found once the design is read.
+int RunOptimize(const Command& c, std::ostream& out, std::ostream& err) {
+    OptimizeReport r;
+    r.No = c.numbers[0];
+    r.Before.CurrentSekkeiFile = c.path;
+    const FileStatus status = ReadSekkei(r.Before, r.No, r.Title);
+    if (status != FileStatus::Ok) {
+        err << "zkt-calc: " << FileMessage(c.path, status, kSekkeiKind) << "\n";
+        return 1;
+    }
+    for (int slot : c.boundSlots)
+        if (!r.Before.KyuyoTable[slot].HasFeed()) {
+            err << "zkt-calc: 設計書 " << r.No << " の飼料番号 " << slot << " には飼料がありません\n" << kUsage;
+            return 2;
+        }
+    r.Title = RTrimCtl(r.Title);
+    CalcRation(r.Before);
+    r.Result = Optimize(r.Before, c.bounds);
+    r.After = ProposedRation(r.Before, r.Result);
+    out << (c.format == "json" ? OptimizeJson(r) : OptimizeText(r));
+    return 0;
+}
+
 int RunLibrary(const Command& c, std::ostream& out, std::ostream& err) {
     FoodTable table;
     const FileStatus status = ReadFoodFile(c.path, table);
@@ -162,6 +261,7 @@ int RunZktCalc(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "zkt-calc: " << e.message << "\n" << kUsage;
         return 2;
     }
+    if (c.verb == "optimize") return RunOptimize(c, out, err);
     return c.verb == "design" ? RunDesign(c, out, err) : RunLibrary(c, out, err);
 }
 

@@ -205,6 +205,67 @@ std::string DesignJson(const DesignResult& d) {
     return out + "]}";
 }
 
+namespace {
+
+const char* StatusKey(OptimizeStatus s) {
+    switch (s) {
+    case OptimizeStatus::Optimal: return "optimal";
+    case OptimizeStatus::Infeasible: return "infeasible";
+    case OptimizeStatus::NoFeeds: return "no_feeds";
+    case OptimizeStatus::AllFree: return "all_free";
+    case OptimizeStatus::Unbounded: return "unbounded";
+    case OptimizeStatus::Failed: break;
+    }
+    return "failed";
+}
+
+std::string SufficiencyJson(const AppState& s) {
+    std::string out = "{";
+    for (int r = 1; r <= kNutrients; ++r)
+        out += std::string(r > 1 ? "," : "") + "\"" + kNutrientKeys[r] + "\":" + ShortestDouble(s.ResultTable[r][3]);
+    return out + "}";
+}
+
+} // namespace
+
+std::string OptimizeText(const OptimizeReport& r) {
+    const AppState& before = r.Before;
+    const AppState& after = r.After;
+    std::string out = "設計書 " + FormatNumber(r.No, "000") + "  " + r.Title + "\n" + r.Result.Message + "\n";
+    for (const std::string& c : r.Result.Conflicts) out += "  ・" + c + "\n";
+    out += PadRight("", 40) + PadLeft("現在", 10) + PadLeft("提案", 10) + "\n";
+    EachFedSlot(before, [&](int n, const KyuyoSlot& k) {
+        out += "  " + KyuyoNumberText(n) + " " + PadRight(RTrimCtl(k.Name), 37) +
+               PadLeft(FormatSingle(k.Value[Amount], "#0.000") + "kg", 10) +
+               PadLeft(FormatSingle(after.KyuyoTable[n].Value[Amount], "#0.000") + "kg", 10) + "\n";
+    });
+    for (int i = 1; i <= kNutrients; ++i)
+        out += PadRight(kResultRowHeads[i], 40) + PadLeft(FormatNumber(before.ResultTable[i][3], "##0.0") + "%", 10) +
+               PadLeft(FormatNumber(after.ResultTable[i][3], "##0.0") + "%", 10) + "\n";
+    out += PadRight("価格 (円/日)", 40) + PadLeft(FormatSingle(static_cast<float>(before.RatioList[0]), "#####0.0"), 10) +
+           PadLeft(FormatSingle(static_cast<float>(after.RatioList[0]), "#####0.0"), 10) + "\n";
+    return out;
+}
+
+std::string OptimizeJson(const OptimizeReport& r) {
+    const OptimizeResult& res = r.Result;
+    std::string out = std::string("{\"feasible\":") + (res.Feasible() ? "true" : "false") + ",\"status\":\"" +
+                      StatusKey(res.Status) + "\",\"message\":" + JsonString(res.Message) + ",\"slots\":[";
+    bool first = true;
+    EachFedSlot(r.Before, [&](int n, const KyuyoSlot& k) {
+        out += std::string(first ? "" : ",") + "{\"slot\":" + std::to_string(n) + ",\"name\":" + JsonString(RTrimCtl(k.Name)) +
+               ",\"current\":" + ShortestSingle(k.Value[Amount]) +
+               ",\"proposed\":" + ShortestSingle(r.After.KyuyoTable[n].Value[Amount]) + "}";
+        first = false;
+    });
+    out += "],\"sufficiency_before\":" + SufficiencyJson(r.Before) + ",\"sufficiency_after\":" + SufficiencyJson(r.After);
+    out += ",\"cost_before\":" + ShortestSingle(static_cast<float>(r.Before.RatioList[0]));
+    out += ",\"cost_after\":" + ShortestSingle(static_cast<float>(r.After.RatioList[0]));
+    out += ",\"conflicts\":[";
+    for (size_t i = 0; i < res.Conflicts.size(); ++i) out += (i ? "," : "") + JsonString(res.Conflicts[i]);
+    return out + "]}\n";
+}
+
 std::string LibraryCsv(const FoodTable& table) {
     std::string out = "code,name";
     for (int i = 1; i <= kFoodValues; ++i) out += std::string(",") + kFoodValueKeys[i];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calc/Optimize.h"
 #include "state/AppState.h"
 
 #include <string>
@@ -23,6 +24,18 @@ std::string DesignCsvRow(const DesignResult& d);
 
 // One JSON object per design: numbers at full precision with the grid texts beside them.
 std::string DesignJson(const DesignResult& d);
+
+// A least-cost search on one design: the ration as read and as proposed, both calculated.
+struct OptimizeReport {
+    int No = 0;
+    std::string Title;
+    AppState Before, After;
+    OptimizeResult Result;
+};
+std::string OptimizeText(const OptimizeReport& r);
+// feasible, status, message, slots (current and proposed kg), the sufficiency of each
+// nutrient before and after, the cost per day before and after, and the conflicts.
+std::string OptimizeJson(const OptimizeReport& r);
 
 // The feed library: code, name and the twelve values of every feed that is not free.
 std::string LibraryCsv(const FoodTable& table);

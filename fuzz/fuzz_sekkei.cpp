@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The design file: the titles and every design the file holds read into finite values; a
 // design written and read again is the same design; and zkt-calc reads what the design
-// book reads, with the same values, printing valid JSON and CSV.
+// book reads, with the same values, printing valid JSON and CSV; its least-cost search
+// answers on whatever a design holds.
 #include "FuzzCheck.h"
 #include "JsonCheck.h"
 #include "cli/ZktCalc.h"
@@ -110,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto row = CheckCsv(out, 1)[0]; // no, BW, San, Milk, Nin, DG, ...
         FUZZ_CHECK(row[0] == n && row[1] == first.Cow.BW && row[2] == first.Cow.San && row[3] == first.Cow.Milk);
         FUZZ_CHECK(row[4] == first.Cow.Nin && static_cast<float>(row[5]) == first.Cow.DG);
+        FUZZ_CHECK(ZktCalc({"optimize", file, std::to_string(n), "--format", "json"}, out) == 0);
+        FUZZ_CHECK(test::JsonCheck::Valid(out));
     }
     FUZZ_CHECK(ZktCalc({"design", file, "--format", "json"}, out) == 0);
     FUZZ_CHECK(test::JsonCheck::Valid(out));

@@ -100,6 +100,7 @@ struct AppState {
     zkt::NrTable NrTable{};
     zkt::MixValue MixValue{};
     int KyuyoNo = 0;
+    int FoodListIndex = 0; // the feed selection dialog's library line at its last close
 
     bool FoodChanged = false;
     bool SekkeiChanged = false;

@@ -26,6 +26,19 @@ void StoreCowField(CowStates& cow, CowField field, std::string_view text);
 // The field's stored value in plain decimal form (the gain at single precision).
 std::string CowFieldText(const CowStates& cow, CowField field);
 
+// The one of four things that belongs to a field, in the fields' order: weight, parity,
+// milk, gain (the four boxes of a window).
+template <class T>
+T ForCowField(CowField field, T bw, T san, T milk, T dg) {
+    switch (field) {
+    case CowField::BW: return bw;
+    case CowField::San: return san;
+    case CowField::Milk: return milk;
+    case CowField::DG: return dg;
+    }
+    return bw;
+}
+
 // A parity above 1 takes no daily gain: the gain field then shows 0 and is disabled.
 inline bool TakesDailyGain(double san) { return san <= 1; }
 

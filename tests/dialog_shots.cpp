@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Shows the composition editor and view offscreen with long texts, and the print dialog and
-// the preview of the worked ration, and saves each as a PNG, to look at clipped or
-// overlapping texts: dialog-shots [directory].
+// Shows the composition editor and view offscreen with long texts, the print dialog and
+// the preview of the worked ration, and the about box, and saves each as a PNG, to look at
+// clipped or overlapping texts: dialog-shots [directory].
 #include "calc/CalcRation.h"
 #include "print/FrmPreview.h"
 #include "print/FrmPrint.h"
 #include "tests/WorkedExample.h"
+#include "ui/dialogs/FrmAboutZKT.h"
 #include "ui/dialogs/FrmFoodEdit.h"
+#include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmFoodShow.h"
+#include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Program.h"
 
 #include <QApplication>
@@ -27,6 +30,22 @@ void Save(QWidget& w, const QString& dir, const char* name) {
     else std::printf("dialog-shots: %s\n", qPrintable(path));
     w.hide();
 }
+
+// The main window as far as the feed selection needs one: a corner to be placed from.
+class ShotMain final : public zkt::MainRoutines {
+public:
+    explicit ShotMain(QWidget* w) : m_window(w) {}
+    QWidget* Window() override { return m_window; }
+    void ShowCowStates() override {}
+    void ShowResult() override {}
+    void ShowKyuyo() override {}
+    void BringToFront() override {}
+    void SetCaption(const QString&) override {}
+    bool SaveFoodFile() override { return true; }
+
+private:
+    QWidget* m_window;
+};
 
 } // namespace
 
@@ -56,6 +75,19 @@ int main(int argc, char** argv) {
     zkt::FrmFoodShow show(state, &main);
     Save(show, dir, "food-show");
 
+    // The feed selection with full-width names of the longest kind in both lists, a free
+    // position among them, and the library scrolled to its last line.
+    for (int code = 1; code <= 40; ++code) {
+        if (code == 7) continue;
+        state.FoodTable[code] = feed;
+        state.FoodTable[code].FoodName = code % 2 ? feed.FoodName : "配合飼料 ＴＭＲ ﾍﾟﾚｯﾄ";
+    }
+    for (int slot = 1; slot <= zkt::kSlots; slot += 3) state.KyuyoTable[slot].Name = feed.FoodName;
+    state.FoodListIndex = 12;
+    ShotMain routines(&main);
+    zkt::FrmFoodSelect select(state, routines);
+    Save(select, dir, "food-select");
+
     zkt::AppState worked = zkt::test::WorkedExample();
     zkt::CalcRation(worked);
     worked.CurUserName = "佐藤 普及員";
@@ -64,5 +96,10 @@ int main(int argc, char** argv) {
     Save(print, dir, "print");
     zkt::FrmPreview preview(worked, zkt::PrintKind::Result, &main);
     Save(preview, dir, "preview");
+
+    zkt::FrmAboutZKT about(&main, QStringLiteral("/home/yamada-hanako/.local/share/zkt"));
+    Save(about, dir, "about");
+    zkt::FrmAboutZKT aboutLong(&main, QStringLiteral("/home/ユーザー/とても長いフォルダの名前/その下のフォルダ/zkt"));
+    Save(aboutLong, dir, "about-long-path");
     return 0;
 }

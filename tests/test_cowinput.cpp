@@ -24,13 +24,6 @@ namespace {
 
 const CowStates kCow{500, 1, 6, 0, 0.6f}; // a first-calf cow, so every field is open
 
-void Type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
 class CowInputTest : public MainWindowTest {
 protected:
     void StartWithCow() {
@@ -103,7 +96,7 @@ TEST_F(CowInputTest, MainWindowFieldsKeepOnlyValuesInRange) {
             SCOPED_TRACE(Trace(e, enter));
             StartWithCow();
             TextBox* box = Box(e.main);
-            Type(box, QString::fromLatin1(e.typed));
+            Retype(box, QString::fromLatin1(e.typed));
             if (enter)
                 QTest::keyClick(box, Qt::Key_Return);
             else
@@ -127,7 +120,7 @@ TEST_F(CowInputTest, CowDialogFieldsKeepOnlyValuesInRange) {
             QString shown;
             InCowDialog([&](FrmCowZKT* d) {
                 TextBox* box = Child<TextBox>(d, e.dialog);
-                Type(box, QString::fromLatin1(e.typed));
+                Retype(box, QString::fromLatin1(e.typed));
                 QTest::keyClick(box, enter ? Qt::Key_Return : Qt::Key_Tab);
                 shown = box->text();
                 EXPECT_EQ(state.Cow.BW, kCow.BW) << "nothing is committed before OK";
@@ -146,26 +139,26 @@ TEST_F(CowInputTest, ParityDecidesTheDailyGain) {
     StartWithCow();
     TextBox* san = Box("TxtSanreki");
     TextBox* dg = Box("TxtDG");
-    Type(san, QStringLiteral("2"));
+    Retype(san, QStringLiteral("2"));
     QTest::keyClick(san, Qt::Key_Return);
     EXPECT_EQ(dg->text(), QStringLiteral("0"));
     EXPECT_EQ(state.Cow.DG, 0);
     EXPECT_FALSE(dg->isEnabled());
     // Refused parities change nothing.
-    Type(san, QStringLiteral("25"));
+    Retype(san, QStringLiteral("25"));
     QTest::keyClick(san, Qt::Key_Return);
     EXPECT_FALSE(dg->isEnabled());
     for (const char* young : {"1", "0"}) {
-        Type(san, QString::fromLatin1(young));
+        Retype(san, QString::fromLatin1(young));
         QTest::keyClick(san, Qt::Key_Return);
         EXPECT_TRUE(dg->isEnabled()) << young;
         EXPECT_EQ(dg->text(), QStringLiteral("0")) << "it keeps the gain it shows";
     }
-    Type(dg, QStringLiteral("0.8"));
+    Retype(dg, QStringLiteral("0.8"));
     QTest::keyClick(dg, Qt::Key_Return);
     EXPECT_EQ(state.Cow.DG, 0.8f);
     // Leaving the field takes the same way.
-    Type(san, QStringLiteral("07"));
+    Retype(san, QStringLiteral("07"));
     QTest::keyClick(san, Qt::Key_Return);
     EXPECT_EQ(san->text(), QStringLiteral("07")) << "Enter leaves the text as typed";
     EXPECT_FALSE(dg->isEnabled());
@@ -187,19 +180,19 @@ TEST_F(CowInputTest, FiltersAndLimitsOfTheBoxes) {
     };
     for (const auto& c : cases) {
         TextBox* box = Box(c.box);
-        Type(box, QString::fromLatin1(c.typed));
+        Retype(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.kept)) << c.box << " " << c.typed;
     }
     // A full-width digit from an input method is refused as well.
     TextBox* bw = Box("TxtBW");
-    Type(bw, QString());
+    Retype(bw, QString());
     QInputMethodEvent im;
     im.setCommitString(QStringLiteral("４５0"));
     QApplication::sendEvent(bw, &im);
     EXPECT_EQ(bw->text(), QString());
     // More than one point may be typed; the value ends before the second one.
     TextBox* milk = Box("TxtMilk");
-    Type(milk, QStringLiteral("1.2."));
+    Retype(milk, QStringLiteral("1.2."));
     QTest::keyClick(milk, Qt::Key_Return);
     EXPECT_EQ(state.Cow.Milk, 1.2);
 }
@@ -211,7 +204,7 @@ TEST_F(CowInputTest, EveryCommitRecalculatesAndTheGridSaysSo) {
     QAccessibleTableInterface* result = QAccessible::queryAccessibleInterface(GridNamed(QStringLiteral("GrdResult")))->tableInterface();
     EXPECT_EQ(result->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("6.56kg"));
     TextBox* milk = Box("TxtMilk");
-    Type(milk, QStringLiteral("6"));
+    Retype(milk, QStringLiteral("6"));
     QTest::keyClick(milk, Qt::Key_Return);
     EXPECT_EQ(result->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("9.56kg"));
     // Late pregnancy at once on the click.
@@ -277,7 +270,7 @@ TEST_F(CowInputTest, CowDialogOpensOnTheStateAndPlacesItself) {
 
         // Parity 1 opens the gain again, showing 0, and the ring then passes through it.
         TextBox* san = Child<TextBox>(d, "TxtSan");
-        Type(san, QStringLiteral("1"));
+        Retype(san, QStringLiteral("1"));
         QTest::keyClick(san, Qt::Key_Tab);
         EXPECT_TRUE(dg->isEnabled());
         EXPECT_EQ(dg->text(), QStringLiteral("0"));
@@ -293,15 +286,15 @@ TEST_F(CowInputTest, CowDialogRefusedEntryReturnsToTheCommittedValue) {
     StartWithCow();
     InCowDialog([&](FrmCowZKT* d) {
         TextBox* bw = Child<TextBox>(d, "TxtBw");
-        Type(bw, QStringLiteral("450"));
+        Retype(bw, QStringLiteral("450"));
         QTest::keyClick(bw, Qt::Key_Tab);
         EXPECT_EQ(bw->text(), QStringLiteral("450"));
-        Type(bw, QStringLiteral("900"));
+        Retype(bw, QStringLiteral("900"));
         QTest::keyClick(bw, Qt::Key_Tab);
         EXPECT_EQ(bw->text(), QStringLiteral("500")) << "the committed weight, not the last one shown";
         // 800 and OK: the weight stays, the rest is committed.
-        Type(bw, QStringLiteral("800"));
-        Type(Child<TextBox>(d, "TxtMilk"), QStringLiteral("9.5"));
+        Retype(bw, QStringLiteral("800"));
+        Retype(Child<TextBox>(d, "TxtMilk"), QStringLiteral("9.5"));
         Child<QCheckBox>(d, "ChkNin")->setChecked(true);
         Child<QPushButton>(d, "CmdOk")->click();
     });
@@ -317,7 +310,7 @@ TEST_F(CowInputTest, CowDialogCancelChangesNothingButTheWindowIsRefreshed) {
     state.Cow.BW = 480;
     for (bool escape : {false, true}) {
         InCowDialog([&](FrmCowZKT* d) {
-            Type(Child<TextBox>(d, "TxtBw"), QStringLiteral("600"));
+            Retype(Child<TextBox>(d, "TxtBw"), QStringLiteral("600"));
             Child<QCheckBox>(d, "ChkNin")->setChecked(true);
             if (escape)
                 QTest::keyClick(Child<TextBox>(d, "TxtBw"), Qt::Key_Escape);
@@ -389,7 +382,7 @@ TEST_F(CowInputTest, CalfAgeFromTheCowDialog) {
                 },
                 d);
             TextBox* milk = Child<TextBox>(d, "TxtMilk");
-            Type(milk, QStringLiteral("12"));
+            Retype(milk, QStringLiteral("12"));
             QTest::mouseDClick(Child<QLabel>(d, "Lbl(3)"), Qt::LeftButton);
             EXPECT_EQ(milk->text(), ok ? QStringLiteral("5.9") : QStringLiteral("12"));
             // The other labels open nothing.

@@ -286,6 +286,7 @@ TEST_F(MainWindowTest, MenusCaptionsAndShortcuts) {
         {"MnuCowStates", "牛設定(&J)", "Ctrl+J"},
         {"MnuFoodGive", "給与飼料選択(&E)", "Ctrl+E"},
         {"MnuCost", "飼料価格(&K)", "Ctrl+K"},
+        {"MnuOptimize", "最適化(&O)", ""},
         {"MnuHojo", "補助表(&H)", "Ctrl+H"},
         {"MnuGraph", "グラフ(&G)", "Ctrl+G"},
         {"MnuClip", "クリップ(&L)", "Ctrl+L"},
@@ -317,6 +318,9 @@ TEST_F(MainWindowTest, MenusCaptionsAndShortcuts) {
     for (QAction* a : Child<QMenu>(frm.get(), "MnuFile")->actions()) file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file, L({"給与設計書(&O)", "自家配合として登録(&J)", "-", "飼料成分ファイル更新(&S)", "ファイル新規作成(&N)",
                        "ファイル変更(&H)", "印 刷(&P)", "-", "終 了(&X)"}));
+    QStringList edit;
+    for (QAction* a : Child<QMenu>(frm.get(), "m_edit")->actions()) edit << a->text();
+    EXPECT_EQ(edit, L({"牛設定(&J)", "給与飼料選択(&E)", "飼料価格(&K)", "最適化(&O)"}));
     EXPECT_EQ(Child<QAction>(frm.get(), "MnuBar0")->objectName(), QStringLiteral("MnuBar0"));
     for (QAction* a : {Child<QAction>(frm.get(), "MnuHojo"), Child<QAction>(frm.get(), "MnuGraph"), Child<QAction>(frm.get(), "MnuClip"), Child<QAction>(frm.get(), "MnuNR")}) {
         EXPECT_TRUE(a->isCheckable());

@@ -21,13 +21,6 @@ using namespace zkt::test;
 
 namespace {
 
-void Type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
 class SettingsDialogTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -87,7 +80,7 @@ TEST_F(SettingsDialogTest, FieldsFallBackToTheStoredDefaults) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         InIni([&](QDialog* d) {
             TextBox* box = Child<TextBox>(d, c.box);
-            Type(box, QString::fromLatin1(c.typed));
+            Retype(box, QString::fromLatin1(c.typed));
             QTest::keyClick(box, Qt::Key_Tab);
             EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
             Child<QPushButton>(d, "CmdOk")->click();
@@ -108,7 +101,7 @@ TEST_F(SettingsDialogTest, ParityOpensAndClosesTheGain) {
     InIni([&](QDialog* d) {
         TextBox* san = Child<TextBox>(d, "TxtSan");
         TextBox* dg = Child<TextBox>(d, "TxtDg");
-        Type(san, QStringLiteral("2"));
+        Retype(san, QStringLiteral("2"));
         QTest::keyClick(san, Qt::Key_Tab);
         EXPECT_FALSE(dg->isEnabled());
         EXPECT_EQ(dg->text(), QStringLiteral("0"));
@@ -126,7 +119,7 @@ TEST_F(SettingsDialogTest, ParityOpensAndClosesTheGain) {
         TextBox* dg = Child<TextBox>(d, "TxtDg");
         EXPECT_FALSE(dg->isEnabled());
         TextBox* san = Child<TextBox>(d, "TxtSan");
-        Type(san, QStringLiteral("0"));
+        Retype(san, QStringLiteral("0"));
         QTest::keyClick(san, Qt::Key_Return); // on to the milk: the parity is left, and checked
         EXPECT_TRUE(dg->isEnabled());
         const char* ring[] = {"TxtMilk", "ChkNin", "TxtDg", "TxtBw", "TxtSan"};
@@ -146,7 +139,7 @@ TEST_F(SettingsDialogTest, OkPutsTheFilesIntoUseAndReloadsTheLibrary) {
     state.FoodChanged = true;
     const QString other = File(QStringLiteral("Other.zkp"));
     InIni([&](QDialog* d) {
-        Type(Child<TextBox>(d, "TxtUserName"), QStringLiteral("Sato"));
+        Retype(Child<TextBox>(d, "TxtUserName"), QStringLiteral("Sato"));
         Child<TextBox>(d, "TxtSekkei")->SetText(other);
         Child<QCheckBox>(d, "chkFoodSave")->setChecked(true);
         Child<QCheckBox>(d, "chkClip")->setChecked(true);
@@ -196,10 +189,10 @@ TEST_F(SettingsDialogTest, CancelStoresNothing) {
         ScriptedFileDialog files;
         files.Choose(File(QStringLiteral("x.zkf")));
         InIni([&](QDialog* d) {
-            Type(Child<TextBox>(d, "TxtUserName"), QStringLiteral("Someone"));
-            Type(Child<TextBox>(d, "TxtBw"), QStringLiteral("600"));
-            Type(Child<TextBox>(d, "TxtSan"), QStringLiteral("4"));
-            Type(Child<TextBox>(d, "TxtMilk"), QStringLiteral("9"));
+            Retype(Child<TextBox>(d, "TxtUserName"), QStringLiteral("Someone"));
+            Retype(Child<TextBox>(d, "TxtBw"), QStringLiteral("600"));
+            Retype(Child<TextBox>(d, "TxtSan"), QStringLiteral("4"));
+            Retype(Child<TextBox>(d, "TxtMilk"), QStringLiteral("9"));
             Child<QCheckBox>(d, "ChkNin")->setChecked(true);
             Child<QPushButton>(d, "CmdFood")->click();
             EXPECT_EQ(Child<TextBox>(d, "TxtFood")->text(), File(QStringLiteral("x.zkf")));

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -458,4 +459,51 @@ TEST_F(StartupTest, OpenViewsStoreTheirPositionsBeforeTheSettingsAreWritten) {
     const Settings s = SettingsOnDisk();
     EXPECT_EQ(s.Gt, 1234);
     EXPECT_EQ(s.Gl, 567);
+}
+
+// An installed program's folder cannot be written: its first run keeps the settings and the
+// data files in the user's data directory, the next start finds them there, and the about
+// box names the directory in use. A folder that can be written keeps them as before.
+TEST_F(StartupTest, ReadOnlyProgramDirectoryKeepsTheFilesInTheUsersDataDirectory) {
+    const QString xdg = File(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        const QString program = File(writable ? QStringLiteral("copied") : QStringLiteral("installed"));
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(QFile::setPermissions(program, writable ? QFile::Permissions(0x7755) : QFile::Permissions(0x5555)));
+        const QString data = writable ? program : xdg + QStringLiteral("/zkt");
+        state = AppState{};
+        {
+            ScriptedMsgBox boxes;
+            boxes.Answer(kIdOk, kWelcome);
+            frm = Main(state, program);
+            ASSERT_NE(frm, nullptr);
+        }
+        EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("Food.zkf"), QStringLiteral("Sekkei.zkp"), QStringLiteral("zkt_win.ini")}));
+        EXPECT_EQ(state.CurrentFoodFile, StdStr(data + QStringLiteral("/Food.zkf")));
+        EXPECT_EQ(QFileInfo::exists(xdg), !writable);
+        WhenModal([&](QWidget* d) {
+            auto* where = Child<QLabel>(d, "LblDataDir");
+            EXPECT_EQ(where->toolTip(), data);
+            EXPECT_TRUE(where->text().startsWith(QStringLiteral("データの保存先:\n"))) << where->text().toStdString();
+            EXPECT_TRUE(where->accessibleName().endsWith(data));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        Child<QAction>(frm.get(), "MnuAbout")->trigger();
+        frm->move(PxX(1500), PxY(750));
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        ASSERT_TRUE(frm->Ended());
+        frm.reset();
+
+        state = AppState{};
+        ScriptedMsgBox none; // no first run again
+        frm = Main(state, program);
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(state.Settings.Ml, 1500) << "the settings written at exit are read back";
+        frm.reset();
+        QFile::setPermissions(program, QFile::Permissions(0x7755));
+    }
+    qunsetenv("XDG_DATA_HOME");
 }

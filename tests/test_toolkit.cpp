@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 
 #include <climits>
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -91,6 +93,71 @@ TEST(Program, DirectoryAndDate) {
     const QString today = Today();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$")).match(today).hasMatch()) << today.toStdString();
     EXPECT_EQ(QDate::fromString(today, QStringLiteral("yyyy/MM/dd")), QDate::currentDate());
+}
+
+namespace {
+
+// Sets an environment variable for the test's life (unset when `value` is null), then puts
+// the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value) qputenv(name, value);
+        else qunsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had) qputenv(m_name, m_old);
+        else qunsetenv(m_name);
+    }
+    Q_DISABLE_COPY_MOVE(ScopedEnv)
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+class DataDirTest : public GuiDirTest {};
+
+// The settings stay in the program directory while its user may create files there; else
+// they go to the user's data directory, created then, with $XDG_DATA_HOME taken only as an
+// absolute path. Root may write anywhere, but a read-only folder is read-only for it too.
+TEST_F(DataDirTest, ProgramDirectoryWhileWritableElseTheUsersDataDirectory) {
+    const QString home = QDir::homePath() + QStringLiteral("/.local/share/zkt");
+    const QString xdg = File(QStringLiteral("xdg"));
+    const QByteArray xdgBytes = QFile::encodeName(xdg);
+    const struct {
+        const char* name;
+        int mode; // of the program directory; -1: it does not exist
+        const char* xdgDataHome;
+        QString expected; // empty: the program directory
+    } cases[] = {
+        {"writable", 0755, "/set/but/not/used", QString()},
+        {"read-only", 0555, xdgBytes.constData(), xdg + QStringLiteral("/zkt")},
+        {"read-only, XDG_DATA_HOME unset", 0555, nullptr, home},
+        {"read-only, XDG_DATA_HOME empty", 0555, "", home},
+        {"read-only, XDG_DATA_HOME relative", 0555, "data", home},
+        {"writable only by its group and others", 0577, xdgBytes.constData(), xdg + QStringLiteral("/zkt")},
+        {"missing", -1, xdgBytes.constData(), xdg + QStringLiteral("/zkt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = File(QStringLiteral("bin"));
+        if (c.mode >= 0) {
+            ASSERT_TRUE(QDir().mkpath(program));
+            ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), c.mode), 0);
+        }
+        const ScopedEnv env("XDG_DATA_HOME", c.xdgDataHome);
+        const QString expected = c.expected.isEmpty() ? program : c.expected;
+        EXPECT_EQ(DataDir(program), expected);
+        EXPECT_TRUE(QFileInfo(expected).isDir());
+        EXPECT_EQ(QFileInfo::exists(xdg), expected.startsWith(xdg)) << "created only when used";
+        EXPECT_EQ(QFileInfo::exists(home), expected == home);
+        ::chmod(QFile::encodeName(program).constData(), 0755);
+        for (const QString& d : {program, xdg, home}) QDir(d).removeRecursively();
+    }
 }
 
 // The real box: its buttons, icon, title and text, and the code each answer returns.
@@ -278,6 +345,11 @@ TEST_F(HelpTest, OpensTheHtmlDocumentOrSaysWhy) {
     LaunchHelp(help);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(File(QStringLiteral("zkw.html"))));
+    // An installed program: the document lies in share/zkt/ of its prefix, not beside it.
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("usr/share/zkt"))));
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("usr/bin"))));
+    ASSERT_TRUE(QFile::copy(File(QStringLiteral("zkw.html")), File(QStringLiteral("usr/share/zkt/zkw.html"))));
+    EXPECT_EQ(HelpDocumentPath(HelpFilePath(File(QStringLiteral("usr/bin")))), File(QStringLiteral("usr/share/zkt/zkw.html")));
     // The upper-case name of the root finds the lower-case document too.
     EXPECT_EQ(HelpDocumentPath(Dir() + QStringLiteral("/ZKW.HLP")), File(QStringLiteral("zkw.html")));
     {

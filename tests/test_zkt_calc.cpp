@@ -211,6 +211,68 @@ TEST_F(ZktCalcTest, LibraryAsCsvAndJson) {
     EXPECT_NE(out.str().find("{\"code\":2,\"name\":\"配合\",\"DM\":88"), std::string::npos);
 }
 
+namespace {
+
+// The number after `"key":` at or after `from`.
+double JsonNumber(const std::string& json, const std::string& key, size_t from = 0) {
+    const size_t at = json.find("\"" + key + "\":", from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in " << json;
+        return 0;
+    }
+    return std::stod(json.substr(at + key.size() + 3));
+}
+
+} // namespace
+
+// The worked design with TDN's upper bound lifted: DM and CP meet 100 % exactly at 6.2978 kg
+// of hay and 1.2990 kg of concentrate, 253.89 yen a day (worked by hand in test_optimize).
+TEST_F(ZktCalcTest, OptimizeGivesTheCheapestRationAsJson) {
+    const std::string before = Bytes(sekkei);
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--max", "TDN=none", "--format", "json"}), 0) << err.str();
+    const std::string j = out.str();
+    EXPECT_TRUE(test::JsonCheck::Valid(j)) << j;
+    EXPECT_EQ(j.rfind("{\"feasible\":true,\"status\":\"optimal\",", 0), 0u) << j;
+    const size_t hay = j.find("{\"slot\":1,\"name\":\"乾草\",\"current\":6,");
+    const size_t conc = j.find("{\"slot\":11,\"name\":\"配合飼料\",\"current\":2,");
+    ASSERT_NE(hay, std::string::npos) << j;
+    ASSERT_NE(conc, std::string::npos) << j;
+    EXPECT_NEAR(JsonNumber(j, "proposed", hay), 6.2978, 0.0005);
+    EXPECT_NEAR(JsonNumber(j, "proposed", conc), 1.2990, 0.0005);
+    EXPECT_NEAR(JsonNumber(j, "DM", j.find("sufficiency_before")), 105.50, 0.005);
+    EXPECT_NEAR(JsonNumber(j, "DM", j.find("sufficiency_after")), 100, 1e-4);
+    EXPECT_NEAR(JsonNumber(j, "CP", j.find("sufficiency_after")), 100, 1e-4);
+    EXPECT_EQ(JsonNumber(j, "cost_before"), 280);
+    EXPECT_NEAR(JsonNumber(j, "cost_after"), 253.89, 0.02);
+    EXPECT_NE(j.find("\"conflicts\":[]}"), std::string::npos);
+    EXPECT_EQ(Bytes(sekkei), before);
+
+    // The feed bounds reach the solver, and a bound lifted with none holds no more.
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--max=TDN=none", "--feed-max", "1=5.5", "--feed-min=11=0.5",
+                   "--format", "json"}), 0) << err.str();
+    EXPECT_EQ(JsonNumber(out.str(), "proposed", out.str().find("\"slot\":1,")), 5.5);
+    EXPECT_GE(JsonNumber(out.str(), "proposed", out.str().find("\"slot\":11,")), 0.5);
+}
+
+TEST_F(ZktCalcTest, OptimizeExplainsAnImpossibleRation) {
+    // The defaults: DM and P at 100 % need more TDN than 115 % (test_optimize works it out).
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--format", "json"}), 0) << err.str();
+    const std::string j = out.str();
+    EXPECT_TRUE(test::JsonCheck::Valid(j)) << j;
+    EXPECT_EQ(j.rfind("{\"feasible\":false,\"status\":\"infeasible\",", 0), 0u) << j;
+    EXPECT_NE(j.find("\"conflicts\":[\"次の条件は同時に満たせません: DM の下限 100%、TDN の上限 115%、P の下限 100%。\"]"),
+              std::string::npos) << j;
+    // Nothing is proposed: the amounts, sufficiency and cost stay as they are.
+    EXPECT_EQ(JsonNumber(j, "proposed", j.find("\"slot\":1,")), 6);
+    EXPECT_EQ(JsonNumber(j, "cost_after"), 280);
+
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--min", "ca=250"}), 0) << err.str();
+    const std::string t = out.str();
+    for (const char* line : {"条件を満たす給与量がありません。", "・Ca の下限 250% が上限 200% を超えています。", "乾草",
+                             "6.000kg", "105.5%", "280.0"})
+        EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
+}
+
 TEST_F(ZktCalcTest, BadInput) {
     const std::string feedFile = PathOf("Food.zkf");
     { std::ofstream(feedFile, std::ios::binary) << std::string(900, 'a') + "\r\n\"b\",1,2\r\n"; }
@@ -244,6 +306,20 @@ TEST_F(ZktCalcTest, BadInput) {
         {{"report", sekkei}, 2, "不明なコマンドです: report"},
         {{"design"}, 2, "ファイルが指定されていません"},
         {{}, 2, "コマンドがありません"},
+        {{"optimize", PathOf("none.zkp"), "7"}, 1, "ファイルがありません"},
+        {{"optimize", feedFile, "7"}, 1, "設計ファイルではありません"},
+        {{"optimize", sekkei}, 2, "設計書番号が指定されていません"},
+        {{"optimize", sekkei, "7", "8"}, 2, "余分な引数です: 8"},
+        {{"optimize", sekkei, "all"}, 2, "設計書番号が不適切です: all"},
+        {{"optimize", sekkei, "7", "--min", "XX=100"}, 2, "--min の栄養素が不明です: XX"},
+        {{"optimize", sekkei, "7", "--max", "DM"}, 2, "--max は 名前=値 で指定します: DM"},
+        {{"optimize", sekkei, "7", "--max=DM=1e3"}, 2, "--max の値が不適切です: 1e3"},
+        {{"optimize", sekkei, "7", "--min", "CP=-5"}, 2, "--min の値が不適切です: -5"},
+        {{"optimize", sekkei, "7", "--feed-min", "21=1"}, 2, "--feed-min の飼料番号が不適切です: 21"},
+        {{"optimize", sekkei, "7", "--feed-max", "5=1"}, 2, "設計書 7 の飼料番号 5 には飼料がありません"},
+        {{"optimize", sekkei, "7", "--format", "csv"}, 2, "不明な出力形式です: csv"},
+        {{"optimize", sekkei, "7", "--feed-min"}, 2, "--feed-min の値がありません"},
+        {{"design", sekkei, "--min", "DM=90"}, 2, "不明なオプションです: --min"},
     };
     const std::string before = Bytes(sekkei);
     ::alarm(10); // a read that waits on the FIFO ends the test here

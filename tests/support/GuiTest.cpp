@@ -134,6 +134,9 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
             ADD_FAILURE() << "no modal window appeared";
             return;
         }
+        // Keys and focus reach a window only once it is active; under load the platform
+        // may take a moment to make it so.
+        (void)QTest::qWaitForWindowActive(modal, 2000);
         // An exception must not cross Qt's event loop: it fails the test and closes the window.
         try {
             act(modal);
@@ -201,6 +204,13 @@ void DoubleClick(QWidget* widget, QPoint pos) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+void Retype(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
 }
 
 void Settle() {

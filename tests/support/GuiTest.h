@@ -115,6 +115,10 @@ void ExpectTextsFit(QWidget* window);
 // can be looked at.
 void Screenshot(QWidget* window, const QString& name);
 
+// Replaces a box's text as the user does: into the box, everything selected and deleted,
+// then the new text typed key by key.
+void Retype(QWidget* box, const QString& text);
+
 // Lets queued events (timers, deferred deletes, posted events) run.
 void Settle();
 

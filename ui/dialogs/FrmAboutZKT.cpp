@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/FrmAboutZKT.h"
 
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Twips.h"
@@ -38,7 +39,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
 }
 
-FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow) : QDialog(mainWindow) {
+FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow, const QString& dataDir) : QDialog(mainWindow) {
     setObjectName(QStringLiteral("FrmAboutZKT"));
     setWindowTitle(QStringLiteral("About ZKT WIN32"));
     // A fixed dialog without minimise and maximise, not in the task bar.
@@ -73,6 +74,20 @@ FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow) : QDialog(mainWindow) {
     PlaceTwips(Lbl[3], okLeft - 1500, okTop + 120, 1440, 240);
     connect(ImgOk, &QAbstractButton::clicked, this, &QDialog::accept);
 
+    // Which directory is in use: beside the program, or the user's data directory when the
+    // program's own cannot be written. A long path is shortened in the middle.
+    m_dataDir = new QLabel(this);
+    m_dataDir->setObjectName(QStringLiteral("LblDataDir"));
+    m_dataDir->setFont(ToolkitFont(kPGothic, 9));
+    m_dataDir->setTextFormat(Qt::PlainText); // a path is never markup
+    const int pressMouse = Lbl[3]->geometry().right() - Lbl[3]->fontMetrics().horizontalAdvance(Lbl[3]->text());
+    PlaceTwips(m_dataDir, 120, okTop, TwX(pressMouse) - 120 - 120, 480);
+    const QString caption = QStringLiteral("データの保存先:");
+    m_dataDir->setText(caption + QLatin1Char('\n') +
+                       m_dataDir->fontMetrics().elidedText(dataDir, Qt::ElideMiddle, m_dataDir->width()));
+    m_dataDir->setToolTip(dataDir);
+    m_dataDir->setAccessibleName(caption + QLatin1Char(' ') + dataDir);
+
     // The box sees the keys first: Enter and Escape close it wherever they are pressed.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -82,12 +97,9 @@ FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow) : QDialog(mainWindow) {
 }
 
 bool FrmAboutZKT::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            accept();
-            return true;
-        }
+    if (EnterOrEscape(e)) {
+        accept();
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -25,13 +25,14 @@ private:
     QPixmap m_picture;
 };
 
-// The about box: the program's name and version, closed by its OK picture, Enter or Escape.
+// The about box: the program's name and version, and the directory that holds the settings
+// file; closed by its OK picture, Enter or Escape.
 class FrmAboutZKT final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmAboutZKT)
 public:
-    // Centred over `mainWindow`.
-    explicit FrmAboutZKT(QWidget* mainWindow);
+    // Centred over `mainWindow`; `dataDir` is where the settings and data files are kept.
+    FrmAboutZKT(QWidget* mainWindow, const QString& dataDir);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -41,6 +42,7 @@ private:
     QLabel* ImgPLV = nullptr;
     std::array<QLabel*, 4> Lbl{}; // 0, 1 and 3
     PictureButton* ImgOk = nullptr;
+    QLabel* m_dataDir = nullptr;
 };
 
 } // namespace zkt

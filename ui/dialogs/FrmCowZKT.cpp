@@ -113,19 +113,10 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
     TxtBw->setFocus();
 }
 
-// The boxes report their focus to the dialog; none may reach it while it is torn down.
-FrmCowZKT::~FrmCowZKT() {
-    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
-}
+FrmCowZKT::~FrmCowZKT() { DetachTextBoxes(this); }
 
 TextBox* FrmCowZKT::Box(CowField field) const {
-    switch (field) {
-    case CowField::BW: return TxtBw;
-    case CowField::San: return TxtSan;
-    case CowField::Milk: return TxtMilk;
-    case CowField::DG: return TxtDg;
-    }
-    return nullptr;
+    return ForCowField(field, TxtBw, TxtSan, TxtMilk, TxtDg);
 }
 
 void FrmCowZKT::SetLabelFocus(int label, bool focused) {

@@ -77,7 +77,7 @@ FrmFoodEdit::FrmFoodEdit(AppState& state, QWidget* opener) : QDialog(opener), m_
 // The boxes outlive this part of the window while it is torn down, and lose the focus then:
 // nothing of the editor may answer them any more.
 FrmFoodEdit::~FrmFoodEdit() {
-    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
+    DetachTextBoxes(this);
 }
 
 void FrmFoodEdit::CreateValueBoxes() {

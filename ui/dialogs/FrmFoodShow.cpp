@@ -65,12 +65,9 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
 }
 
 bool FrmFoodShow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            accept();
-            return true;
-        }
+    if (EnterOrEscape(e)) {
+        accept();
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }

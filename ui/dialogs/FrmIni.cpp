@@ -143,19 +143,10 @@ FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow)
     TxtUserName->setFocus();
 }
 
-// The boxes report their focus to the dialog; none may reach it while it is torn down.
-FrmIni::~FrmIni() {
-    for (TextBox* box : findChildren<TextBox*>()) disconnect(box, nullptr, this, nullptr);
-}
+FrmIni::~FrmIni() { DetachTextBoxes(this); }
 
 TextBox* FrmIni::Box(CowField field) const {
-    switch (field) {
-    case CowField::BW: return TxtBw;
-    case CowField::San: return TxtSan;
-    case CowField::Milk: return TxtMilk;
-    case CowField::DG: return TxtDg;
-    }
-    return nullptr;
+    return ForCowField(field, TxtBw, TxtSan, TxtMilk, TxtDg);
 }
 
 // Enter moves on: name, weight, parity, milk, pregnancy, gain (when it applies), weight.

@@ -25,15 +25,7 @@ void FrmMain::ConnectCowLine() {
     for (int i = 0; i < 5; ++i) connect(LblStates[i], &Label::DoubleClicked, this, [this, i] { ShowRange(i); });
 }
 
-TextBox* FrmMain::CowBox(CowField field) const {
-    switch (field) {
-    case CowField::BW: return TxtBW;
-    case CowField::San: return TxtSanreki;
-    case CowField::Milk: return TxtMilk;
-    case CowField::DG: return TxtDG;
-    }
-    return nullptr;
-}
+TextBox* FrmMain::CowBox(CowField field) const { return ForCowField(field, TxtBW, TxtSanreki, TxtMilk, TxtDG); }
 
 void FrmMain::Recalculate() {
     CalcRation(m_state);

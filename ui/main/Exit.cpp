@@ -61,8 +61,8 @@ void FrmMain::EndProgram() {
         m_state.Settings.Ml = static_cast<float>(TwX(frameGeometry().x()));
         m_state.Settings.Mt = static_cast<float>(TwY(frameGeometry().y()));
     }
-    if (m_writeSettings && WriteSettings(StdStr(m_programDir), m_state.Settings) != FileStatus::Ok)
-        MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(StdStr(m_programDir))), kMbExclamation);
+    if (m_writeSettings && WriteSettings(StdStr(m_dataDir), m_state.Settings) != FileStatus::Ok)
+        MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(StdStr(m_dataDir))), kMbExclamation);
     m_ended = true;
     close();
     // Every window of ours is closed by now; quit() would ask them all once more. Outside an

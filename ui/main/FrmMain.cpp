@@ -87,7 +87,7 @@ QAction* AddBar(QMenu* menu, const char* name) {
 } // namespace
 
 FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_programDir(programDir) {
+    : QMainWindow(parent), m_state(state), m_programDir(programDir), m_dataDir(programDir) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("和牛飼料計算"));
     // Fixed border, no maximise button.
@@ -189,6 +189,7 @@ void FrmMain::CreateMenus() {
     MnuCowStates = AddItem(m_edit, "MnuCowStates", QStringLiteral("牛設定(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J));
     MnuFoodGive = AddItem(m_edit, "MnuFoodGive", QStringLiteral("給与飼料選択(&E)"), QKeySequence(Qt::CTRL | Qt::Key_E));
     MnuCost = AddItem(m_edit, "MnuCost", QStringLiteral("飼料価格(&K)"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    MnuOptimize = AddItem(m_edit, "MnuOptimize", QStringLiteral("最適化(&O)"));
 
     mnuView = bar->addMenu(QStringLiteral("表示(&V)"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -202,6 +203,7 @@ void FrmMain::CreateMenus() {
     ConnectViewMenu();
     ConnectSekkeiMenus();
     ConnectPrintMenu();
+    ConnectOptimizeMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();
@@ -216,6 +218,8 @@ void FrmMain::CreateMenus() {
     MnuHelp = AddItem(MnuHelp_, "MnuHelp", QStringLiteral("ヘルプ(&H)"));
     MnuAbout = AddItem(MnuHelp_, "MnuAbout", QStringLiteral("バージョン情報(&A)"));
     ConnectOptionAndHelp();
+    ConnectFileMenu();
+    ConnectFoodGive();
 
     R_menu = new QMenu(QStringLiteral("給与飼料操作"), this);
     R_menu->setObjectName(QStringLiteral("R_menu"));

@@ -64,6 +64,8 @@ public:
 
     // When the settings file could not be read, it is left as it is at exit.
     void SetWriteSettingsAtExit(bool write) { m_writeSettings = write; }
+    // Where the settings file is written, when it is not the program directory.
+    void SetDataDirectory(const QString& dir) { m_dataDir = dir; }
 
     // Modeless views that close (and store their positions) before the settings are written.
     void AddView(QWidget* view) { m_views.emplace_back(view); }
@@ -74,6 +76,7 @@ public:
 
     AppState& State() { return m_state; }
     const QString& ProgramDirectory() const { return m_programDir; }
+    const QString& DataDirectory() const { return m_dataDir; }
     const QString& HelpFile() const { return m_helpFile; }
 
     // Set by the pop-up item that asks for the feed picker after the menu has closed.
@@ -109,12 +112,30 @@ private:
     void MnuCowStatesClick();
     void ConnectOptionAndHelp();
     void MnuIniClick();
+
+    // The File menu's file commands and home mix (MenuFile.cpp).
+    void ConnectFileMenu();
+    void MnuTMRClick();
+    void MnuWriteFoodClick();
+    void MnuNewFoodFileClick();
+    void MnuChangeFoodFileClick();
+    void MnuNewSekkeiFileClick();
+    void MnuChangeSekkeiFileClick();
+    bool MayDropFoodChanges();
+    bool TakeFoodFile(const std::string& path);
+    // The feed selection dialog (MenuFoodGive.cpp).
+    void ConnectFoodGive();
+    void MnuFoodGiveClick();
     void Recalculate();
 
     // The design book and the price window (MenuSekkei.cpp).
     void ConnectSekkeiMenus();
     void MnuSekkeiClick();
     void MnuCostClick();
+
+    // The least-cost ration (MenuOptimize.cpp).
+    void ConnectOptimizeMenu();
+    void MnuOptimizeClick();
 
     // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
     void ConnectKyuyoGrids();
@@ -143,6 +164,7 @@ private:
 
     AppState& m_state;
     QString m_programDir;
+    QString m_dataDir; // the settings file's directory
     QString m_helpFile;
     QWidget* m_client = nullptr;
     Grid* m_grdHojo = nullptr;
@@ -200,6 +222,7 @@ private:
     QAction* MnuCowStates = nullptr;
     QAction* MnuFoodGive = nullptr;
     QAction* MnuCost = nullptr;
+    QAction* MnuOptimize = nullptr;
     QMenu* mnuView = nullptr;
     QAction* MnuHojo = nullptr;
     QAction* MnuGraph = nullptr;

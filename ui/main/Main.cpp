@@ -19,17 +19,17 @@ void ReportNotCreated(const std::string& path) {
     MsgBox(QStringLiteral("ファイルを作成できません。\r") + QStr(path), kMbExclamation);
 }
 
-// The welcome prompt and the default files. The data files go into the program directory,
-// and the settings file names them by full path, so the next start finds them whatever
-// the current directory is. False when the user cancels: nothing has been created then.
-bool FirstRun(AppState& s, const std::string& programDir) {
+// The welcome prompt and the default files. The data files go beside the settings file,
+// which names them by full path, so the next start finds them whatever the current
+// directory is. False when the user cancels: nothing has been created then.
+bool FirstRun(AppState& s, const std::string& dataDir) {
     const QString welcome = QStringLiteral("           はじめまして！\r"
                                            "      ZKT Win32 へようこそ\r"
                                            "\r"
                                            "    初期ファイルを作成します");
     if (MsgBox(welcome, kMbOkCancel, QStringLiteral("ZKT Win")) == kIdCancel) return false;
-    s.Settings = FirstRunSettings(programDir);
-    if (WriteSettings(programDir, s.Settings) != FileStatus::Ok) ReportNotCreated(SettingsPath(programDir));
+    s.Settings = FirstRunSettings(dataDir);
+    if (WriteSettings(dataDir, s.Settings) != FileStatus::Ok) ReportNotCreated(SettingsPath(dataDir));
     if (!FileExists(s.Settings.FoodFile) && ReplaceFile(s.Settings.FoodFile, "") != FileStatus::Ok)
         ReportNotCreated(s.Settings.FoodFile);
     if (!FileExists(s.Settings.SekkeiFile) && MakeSekkeiFile(s.Settings.SekkeiFile) != FileStatus::Ok)
@@ -40,7 +40,8 @@ bool FirstRun(AppState& s, const std::string& programDir) {
 } // namespace
 
 std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
-    const std::string dir = StdStr(programDir);
+    const QString dataDir = DataDir(programDir);
+    const std::string dir = StdStr(dataDir);
     bool writeSettings = true;
     switch (ReadSettings(dir, s.Settings)) {
     case SettingsRead::Read: break;
@@ -63,6 +64,7 @@ std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // let it paint
     auto frm = std::make_unique<FrmMain>(s, programDir);
     frm->SetWriteSettingsAtExit(writeSettings);
+    frm->SetDataDirectory(dataDir);
     frm->Load();
     splash.close();
     return frm;

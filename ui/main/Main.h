@@ -11,8 +11,9 @@ namespace zkt {
 
 class FrmMain;
 
-// The start-up: settings (or the first-run set-up), the splash, the main window load.
-// Returns the shown main window, or null when the user cancelled the first run.
+// The start-up: settings (or the first-run set-up), the splash, the main window load. The
+// settings and first-run files are kept in DataDir(programDir). Returns the shown main
+// window, or null when the user cancelled the first run.
 std::unique_ptr<FrmMain> Main(AppState& state, const QString& programDir);
 
 struct RunOptions {

@@ -15,13 +15,13 @@ void FrmMain::ConnectOptionAndHelp() {
     connect(MnuIni, &QAction::triggered, this, &FrmMain::MnuIniClick);
     connect(MnuHelp, &QAction::triggered, this, [this] { LaunchHelp(m_helpFile); });
     connect(MnuAbout, &QAction::triggered, this, [this] {
-        FrmAboutZKT about(this);
+        FrmAboutZKT about(this, m_dataDir);
         about.exec();
     });
 }
 
 void FrmMain::MnuIniClick() {
-    FrmIni ini(m_state, m_programDir, this);
+    FrmIni ini(m_state, m_dataDir, this);
     ini.exec();
     // A clip window on screen shows the option at once; a hidden one keeps its box, and the
     // copy order it gives, until it is next made.

@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/Twips.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace zkt {
@@ -14,6 +15,13 @@ inline QPushButton* MakeButton(QWidget* parent, const char* name, const QString&
     b->setObjectName(QString::fromLatin1(name));
     PlaceTwips(b, left, top, width, height);
     return b;
+}
+
+// Whether an event is Enter or Escape pressed: the keys that close a box that only shows.
+inline bool EnterOrEscape(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 } // namespace zkt

@@ -4,7 +4,14 @@
 #include "ui/toolkit/MsgBox.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+
+// An installed program finds its document in the shared data directory of its prefix
+// (share/zkt beside bin/); the build sets the exact relative path.
+#ifndef ZKT_SHARE_FROM_BIN
+#define ZKT_SHARE_FROM_BIN "../share/zkt"
+#endif
 
 namespace zkt {
 namespace {
@@ -24,10 +31,15 @@ QString HelpFilePath(const QString& programDir) {
 QString HelpDocumentPath(const QString& helpFile) {
     const QFileInfo help(helpFile);
     const QString dir = help.path() == QLatin1String("/") ? QString() : help.path();
+    const QString installed = QDir::cleanPath(help.path() + QStringLiteral("/" ZKT_SHARE_FROM_BIN));
     const QString same = dir + QLatin1Char('/') + help.completeBaseName() + QStringLiteral(".html");
-    if (QFileInfo::exists(same)) return same;
-    const QString lower = dir + QLatin1Char('/') + help.completeBaseName().toLower() + QStringLiteral(".html");
-    return QFileInfo::exists(lower) ? lower : same;
+    for (const QString& d : {dir, installed}) {
+        for (const QString& base : {help.completeBaseName(), help.completeBaseName().toLower()}) {
+            const QString doc = d + QLatin1Char('/') + base + QStringLiteral(".html");
+            if (QFileInfo::exists(doc)) return doc;
+        }
+    }
+    return same;
 }
 
 UrlOpener SetUrlOpener(UrlOpener opener) {

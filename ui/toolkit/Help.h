@@ -13,7 +13,8 @@ namespace zkt {
 QString HelpFilePath(const QString& programDir);
 
 // The document actually shown: the HTML file of the help file's base name beside it
-// ("zkw.html"); also found when only its lower-case name exists.
+// ("zkw.html"), or for an installed program in its prefix's share/zkt/; also found when
+// only its lower-case name exists.
 QString HelpDocumentPath(const QString& helpFile);
 
 // Opens the help document in the desktop's viewer without waiting. A document that is

@@ -2,22 +2,64 @@
 #include "ui/toolkit/Program.h"
 
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Pictures.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
+#include <clocale>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zkt {
 
 QString ProgramDir() { return QCoreApplication::applicationDirPath(); }
 
+QString UserDataDir() {
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/zkt"));
+}
+
+bool DirectoryWritable(const QString& dir) {
+    const QByteArray path = QFile::encodeName(dir);
+    struct stat st {};
+    // access() also sees a read-only file system and ACLs; for root it allows all the rest.
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    if (::geteuid() != 0) return true;
+    const mode_t write = st.st_uid == ::geteuid() ? S_IWUSR : st.st_gid == ::getegid() ? S_IWGRP : S_IWOTH;
+    return (st.st_mode & write) != 0;
+}
+
+QString DataDir(const QString& programDir) {
+    if (DirectoryWritable(programDir)) return programDir;
+    const QString data = UserDataDir();
+    QDir().mkpath(data); // a failure shows when the first run cannot create its files
+    return data;
+}
+
 QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
 
 void SetUpApplication(QApplication& app) {
+    // Qt hands Xlib the window title as UTF-8 whatever the locale, and Xlib writes the X
+    // title (WM_NAME) in the C library's character set. With no locale set (LANG unset, as
+    // under a service manager) that is ASCII, and the title reached other programs as
+    // Latin-1 mojibake. Only the character set changes; Qt reads the rest from the
+    // environment itself.
+    if (strcasecmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     RegisterFontSubstitutions();
     app.setFont(ToolkitFont(kPGothic, 9));
     auto* translator = new QTranslator(&app);
@@ -26,6 +68,11 @@ void SetUpApplication(QApplication& app) {
     else
         delete translator;
     app.setQuitOnLastWindowClosed(false);
+    // The task bar's picture and, on Wayland, the link to the desktop entry and its icon.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(CowPicture(size));
+    app.setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.zkt.zkt"));
 }
 
 namespace {

@@ -14,6 +14,19 @@ inline const QString kAppTitle = QStringLiteral("ZKT WIN32");
 // The directory of the executable, without a trailing separator (but "/" itself).
 QString ProgramDir();
 
+// Where the settings file and the first-run files are kept: the program directory when its
+// user may create files there (a copied folder, the build directory); otherwise, as for an
+// installed program, the user's data directory, created here when it is missing.
+QString DataDir(const QString& programDir);
+
+// The user's data directory of the program: $XDG_DATA_HOME/zkt, or ~/.local/share/zkt when
+// that is unset, empty or not absolute.
+QString UserDataDir();
+
+// Whether the user may create files in `dir`. Root's right to write anywhere is not
+// counted: a folder without write permission is read-only for root as for anyone.
+bool DirectoryWritable(const QString& dir);
+
 // Today's local date as "yyyy/MM/dd".
 QString Today();
 

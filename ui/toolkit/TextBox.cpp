@@ -120,4 +120,8 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+void DetachTextBoxes(QWidget* window) {
+    for (TextBox* box : window->findChildren<TextBox*>()) QObject::disconnect(box, nullptr, window, nullptr);
+}
+
 } // namespace zkt

@@ -72,4 +72,8 @@ private:
     LengthMeasure m_measure;
 };
 
+// Cuts every connection from the window's text boxes to the window. A box that loses the
+// focus while its window is torn down would otherwise report it to a half-destroyed window.
+void DetachTextBoxes(QWidget* window);
+
 } // namespace zkt

@@ -1,0 +1,453 @@
+// SPDX-License-Identifier: MIT
+#include "calc/Optimize.h"
+
+#include "calc/CalcRation.h"
+#include "calc/ResultText.h"
+#include "state/Numbers.h"
+#include "state/Text.h"
+
+#include <glpk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace zkt {
+
+const char* const kNutrientNames[kNutrients + 1] = {"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P"};
+
+OptimizeBounds DefaultOptimizeBounds() {
+    OptimizeBounds b;
+    for (int i = 1; i <= kNutrients; ++i) b.Lower[i] = 100;
+    b.Upper[DM] = 110;
+    b.Upper[TDN] = 115;
+    b.Upper[Ca] = 200;
+    b.Upper[P] = 200;
+    return b;
+}
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const char kNoRation[] = "条件を満たす給与量がありません。";
+
+// The supply of one kg of the slot's feed: CalcRation's terms with an amount of 1.
+double PerKg(const KyuyoSlot& k, int row) {
+    const auto& v = k.Value;
+    switch (row) {
+    case DM: return v[DM] / 100.0;
+    case CP: return 10.0 * v[CP];
+    case DCP: return 10.0 * v[DCP];
+    case TDN: return v[TDN] / 100.0;
+    case DE: return v[DE];
+    case ME: return v[ME];
+    case Ca: return static_cast<double>(v[Ca]) * v[DM] / 10;
+    case P: return static_cast<double>(v[P]) * v[DM] / 10;
+    default: return 0;
+    }
+}
+
+enum class RowKind { Nutrient, NR, DMBW };
+
+// lo <= sum of Coef[j] x amount of variable j <= hi. The NR bounds are two rows, each the
+// ratio multiplied out over the DCP supply; the texts keep the bound as the user gave it.
+struct Row {
+    RowKind Kind;
+    std::string Name;
+    std::vector<double> Coef;
+    std::optional<double> Lo, Hi;
+    std::string LoText, HiText;
+};
+
+// The variables are the slots holding a feed.
+struct Model {
+    std::vector<int> Slots;
+    std::vector<std::string> Labels; // "01 乾草"
+    std::vector<double> Cost;        // yen per kg
+    std::vector<double> Min;
+    std::vector<std::optional<double>> Max;
+    std::vector<Row> Rows;
+};
+
+// Which bounds take part in a solve: each side of each row, each feed's minimum and maximum.
+struct Active {
+    std::vector<bool> Lo, Hi, Min, Max;
+};
+
+Active AllActive(const Model& m) {
+    Active a;
+    for (const Row& r : m.Rows) {
+        a.Lo.push_back(r.Lo.has_value());
+        a.Hi.push_back(r.Hi.has_value());
+    }
+    for (size_t j = 0; j < m.Slots.size(); ++j) {
+        a.Min.push_back(m.Min[j] > 0);
+        a.Max.push_back(m.Max[j].has_value());
+    }
+    return a;
+}
+
+// A bound as a message writes it: up to two decimals, no trailing zeros (100, 2.5, 8.1).
+std::string Num(double v) { return PlainDouble(RoundHalfEven(v * 100) / 100); }
+
+void AddNutrientRows(const AppState& s, const OptimizeBounds& b, Model& m) {
+    ResultTable requirement{};
+    CalcRequirement(s.Cow, requirement);
+    for (int i = 1; i <= kNutrients; ++i) {
+        const double req = requirement[i][1];
+        // A requirement that is not positive (a hand-edited cow) has no sufficiency to bound.
+        if (!(req > 0) || (!b.Lower[i] && !b.Upper[i])) continue;
+        Row r{RowKind::Nutrient, kNutrientNames[i], {}, b.Lower[i], b.Upper[i], {}, {}};
+        for (int n : m.Slots) r.Coef.push_back(100 * PerKg(s.KyuyoTable[n], i) / req);
+        if (r.Lo) r.LoText = Num(*r.Lo) + "%";
+        if (r.Hi) r.HiText = Num(*r.Hi) + "%";
+        m.Rows.push_back(std::move(r));
+    }
+}
+
+// NR >= L is 1000 TDN - DCP >= L DCP (TDN in kg, DCP in g), and likewise NR <= U.
+void AddRatioRows(const AppState& s, const OptimizeBounds& b, Model& m) {
+    if (b.LimitNR) {
+        for (const bool upper : {false, true}) {
+            const double bound = upper ? kNRHigh : kNRLow;
+            Row r{RowKind::NR, "NR", {}, {}, {}, {}, {}};
+            for (int n : m.Slots)
+                r.Coef.push_back(1000 * PerKg(s.KyuyoTable[n], TDN) - (1 + bound) * PerKg(s.KyuyoTable[n], DCP));
+            (upper ? r.Hi : r.Lo) = 0.0;
+            (upper ? r.HiText : r.LoText) = Num(bound);
+            m.Rows.push_back(std::move(r));
+        }
+    }
+    if (b.LimitDMBW && s.Cow.BW > 0) {
+        Row r{RowKind::DMBW, "DM/BW", {}, kDMBWLow, kDMBWHigh, Num(kDMBWLow) + "%", Num(kDMBWHigh) + "%"};
+        for (int n : m.Slots) r.Coef.push_back(100 * PerKg(s.KyuyoTable[n], DM) / s.Cow.BW);
+        m.Rows.push_back(std::move(r));
+    }
+}
+
+Model BuildModel(const AppState& s, const OptimizeBounds& b) {
+    Model m;
+    for (int n = 1; n <= kSlots; ++n) {
+        const KyuyoSlot& k = s.KyuyoTable[n];
+        if (!k.HasFeed()) continue;
+        const CostEntry& c = s.CostTable[n];
+        m.Slots.push_back(n);
+        m.Labels.push_back(KyuyoNumberText(n) + " " + RTrimCtl(k.Name));
+        // RationCost's price: nothing for a package without size.
+        m.Cost.push_back(c.PackSize > 0 ? static_cast<double>(c.PackPrice) / c.PackSize : 0.0);
+        m.Min.push_back(std::max(0.0, b.FeedMin[n].value_or(0.0)));
+        m.Max.push_back(b.FeedMax[n]);
+    }
+    AddNutrientRows(s, b, m);
+    AddRatioRows(s, b, m);
+    return m;
+}
+
+// Values from a damaged file can be so large that a coefficient overflows; the solver
+// must never see one.
+bool AllFinite(const Model& m) {
+    auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
+    for (size_t j = 0; j < m.Slots.size(); ++j)
+        if (!std::isfinite(m.Cost[j]) || !std::isfinite(m.Min[j]) || !finite(m.Max[j])) return false;
+    for (const Row& r : m.Rows) {
+        if (!finite(r.Lo) || !finite(r.Hi)) return false;
+        for (double c : r.Coef)
+            if (!std::isfinite(c)) return false;
+    }
+    return true;
+}
+
+// A lower bound above its upper bound conflicts before anything is solved.
+std::vector<std::string> ReversedBounds(const OptimizeBounds& b, const Model& m) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= kNutrients; ++i)
+        if (b.Lower[i] && b.Upper[i] && *b.Lower[i] > *b.Upper[i])
+            out.push_back(std::string(kNutrientNames[i]) + " の下限 " + Num(*b.Lower[i]) + "% が上限 " +
+                          Num(*b.Upper[i]) + "% を超えています。");
+    for (size_t j = 0; j < m.Slots.size(); ++j)
+        if (m.Max[j] && m.Min[j] > *m.Max[j])
+            out.push_back(m.Labels[j] + " の最小量 " + Num(m.Min[j]) + "kg が最大量 " + Num(*m.Max[j]) +
+                          "kg を超えています。");
+    return out;
+}
+
+struct ProbDeleter {
+    void operator()(glp_prob* p) const { glp_delete_prob(p); }
+};
+
+// A column's or a row's bounds; either side may be absent.
+struct Range {
+    bool HasLo = false, HasHi = false;
+    double Lo = 0, Hi = 0;
+    Range(bool useLo, const std::optional<double>& lo, bool useHi, const std::optional<double>& hi)
+        : HasLo(useLo && lo), HasHi(useHi && hi), Lo(HasLo ? *lo : 0), Hi(HasHi ? *hi : 0) {}
+    int Type() const {
+        if (HasLo && HasHi) return Lo == Hi ? GLP_FX : GLP_DB;
+        if (HasLo) return GLP_LO;
+        return HasHi ? GLP_UP : GLP_FR;
+    }
+};
+
+enum class Solved { Optimal, Infeasible, Unbounded, Failed };
+
+// One solve with the active bounds; the amounts go to `x` when optimal.
+Solved Solve(const Model& m, const Active& a, std::vector<double>* x) {
+    glp_term_out(GLP_OFF);
+    std::unique_ptr<glp_prob, ProbDeleter> owner(glp_create_prob());
+    glp_prob* lp = owner.get();
+    glp_set_obj_dir(lp, GLP_MIN);
+    const int n = static_cast<int>(m.Slots.size());
+    glp_add_cols(lp, n);
+    for (int j = 0; j < n; ++j) {
+        const Range range(true, a.Min[j] ? m.Min[j] : 0.0, a.Max[j], m.Max[j]);
+        glp_set_col_bnds(lp, j + 1, range.Type(), range.Lo, range.Hi);
+        glp_set_obj_coef(lp, j + 1, m.Cost[j]);
+    }
+    std::vector<int> ind(n + 1);
+    std::vector<double> val(n + 1);
+    for (size_t i = 0; i < m.Rows.size(); ++i) {
+        const Row& r = m.Rows[i];
+        const Range range(a.Lo[i], r.Lo, a.Hi[i], r.Hi);
+        if (!range.HasLo && !range.HasHi) continue;
+        const int row = glp_add_rows(lp, 1);
+        glp_set_row_bnds(lp, row, range.Type(), range.Lo, range.Hi);
+        int len = 0;
+        for (int j = 0; j < n; ++j)
+            if (r.Coef[j] != 0) {
+                ++len;
+                ind[len] = j + 1;
+                val[len] = r.Coef[j];
+            }
+        glp_set_mat_row(lp, row, len, ind.data(), val.data());
+    }
+    glp_scale_prob(lp, GLP_SF_AUTO);
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    if (glp_simplex(lp, &parm) != 0) return Solved::Failed;
+    switch (glp_get_status(lp)) {
+    case GLP_OPT:
+        if (x) {
+            x->resize(n);
+            for (int j = 0; j < n; ++j) (*x)[j] = glp_get_col_prim(lp, j + 1);
+        }
+        return Solved::Optimal;
+    case GLP_NOFEAS: return Solved::Infeasible;
+    case GLP_UNBND: return Solved::Unbounded;
+    default: return Solved::Failed;
+    }
+}
+
+// The largest and smallest value a row can take with each feed anywhere within its own
+// bounds; either may be infinite.
+double RowMax(const Model& m, const Row& r) {
+    double sum = 0;
+    for (size_t j = 0; j < r.Coef.size(); ++j) {
+        const double c = r.Coef[j];
+        if (c > 0) sum += m.Max[j] ? c * *m.Max[j] : kInf;
+        else sum += c * m.Min[j];
+    }
+    return sum;
+}
+double RowMin(const Model& m, const Row& r) {
+    double sum = 0;
+    for (size_t j = 0; j < r.Coef.size(); ++j) {
+        const double c = r.Coef[j];
+        if (c < 0) sum += m.Max[j] ? c * *m.Max[j] : -kInf;
+        else sum += c * m.Min[j];
+    }
+    return sum;
+}
+
+bool AnyPositive(const Row& r) {
+    return std::any_of(r.Coef.begin(), r.Coef.end(), [](double c) { return c > 0; });
+}
+// Every coefficient strictly of one sign: for an NR row, every feed's own NR on one side of
+// the bound (a feed exactly at the bound could meet it alone).
+bool AllOfSign(const Row& r, bool positive) {
+    return std::all_of(r.Coef.begin(), r.Coef.end(), [positive](double c) { return positive ? c > 0 : c < 0; });
+}
+
+double Tolerance(double bound) { return 1e-9 * std::max(1.0, std::fabs(bound)); }
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : "、") + p;
+    return out;
+}
+
+// The feeds whose minimums add to the row, with their amounts.
+std::string MinimumFeeds(const Model& m, const Row& r) {
+    std::vector<std::string> feeds;
+    for (size_t j = 0; j < r.Coef.size(); ++j)
+        if (r.Coef[j] > 0 && m.Min[j] > 0) feeds.push_back(m.Labels[j] + " " + Num(m.Min[j]) + "kg");
+    return Join(feeds);
+}
+
+std::optional<std::string> LowerUnreachable(const Model& m, const Row& r) {
+    const double lo = *r.Lo;
+    if (r.Kind == RowKind::NR) {
+        // Every feed's own NR lies below the bound: no ration that feeds anything reaches it.
+        if (AllOfSign(r, false)) return "どの飼料も NR が " + r.LoText + " より低いため、NR を下限の " + r.LoText + " 以上にできません。";
+        if (RowMax(m, r) < lo - Tolerance(lo)) return "この飼料と給与量の範囲では、NR を下限の " + r.LoText + " 以上にできません。";
+        return std::nullopt;
+    }
+    if (!AnyPositive(r)) return r.Name + " を含む飼料がないため、下限の " + r.LoText + " に届きません。";
+    const double reach = RowMax(m, r);
+    if (reach < lo - Tolerance(lo))
+        return "各飼料を最大量まで与えても " + r.Name + " は " + FormatNumber(reach, "0.0") + "% で、下限の " + r.LoText +
+               " に届きません。";
+    return std::nullopt;
+}
+
+std::optional<std::string> UpperBroken(const Model& m, const Row& r) {
+    const double hi = *r.Hi;
+    if (r.Kind == RowKind::NR) {
+        if (AllOfSign(r, true)) return "どの飼料も NR が " + r.HiText + " より高いため、NR を上限の " + r.HiText + " 以下にできません。";
+        if (RowMin(m, r) > hi + Tolerance(hi)) return "この飼料と給与量の範囲では、NR を上限の " + r.HiText + " 以下にできません。";
+        return std::nullopt;
+    }
+    const double least = RowMin(m, r);
+    if (!(least > hi + Tolerance(hi))) return std::nullopt;
+    const std::string feeds = MinimumFeeds(m, r);
+    if (feeds.empty()) return "この飼料と給与量の範囲では、" + r.Name + " を上限の " + r.HiText + " 以下にできません。";
+    return "最小量（" + feeds + "）だけで " + r.Name + " が " + FormatNumber(least, "0.0") + "% になり、上限の " + r.HiText +
+           " を超えます。";
+}
+
+// Bounds that fail on their own, against the feeds' own bounds alone.
+std::vector<std::string> SingleConflicts(const Model& m) {
+    std::vector<std::string> out;
+    for (const Row& r : m.Rows) {
+        if (r.Lo)
+            if (auto text = LowerUnreachable(m, r)) out.push_back(*text);
+        if (r.Hi)
+            if (auto text = UpperBroken(m, r)) out.push_back(*text);
+    }
+    return out;
+}
+
+// When no bound fails alone, a smallest set that fails together: each bound in turn is
+// left out, and stays out when the rest still has no solution.
+std::vector<std::string> CombinedConflict(const Model& m) {
+    Active a = AllActive(m);
+    auto tryWithout = [&](std::vector<bool>& set, size_t i) {
+        if (!set[i]) return;
+        set[i] = false;
+        if (Solve(m, a, nullptr) != Solved::Infeasible) set[i] = true;
+    };
+    for (size_t j = 0; j < m.Slots.size(); ++j) tryWithout(a.Max, j);
+    for (size_t j = 0; j < m.Slots.size(); ++j) tryWithout(a.Min, j);
+    for (size_t i = 0; i < m.Rows.size(); ++i) tryWithout(a.Hi, i);
+    for (size_t i = 0; i < m.Rows.size(); ++i) tryWithout(a.Lo, i);
+
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < m.Rows.size(); ++i) {
+        if (a.Lo[i]) parts.push_back(m.Rows[i].Name + " の下限 " + m.Rows[i].LoText);
+        if (a.Hi[i]) parts.push_back(m.Rows[i].Name + " の上限 " + m.Rows[i].HiText);
+    }
+    for (size_t j = 0; j < m.Slots.size(); ++j) {
+        if (a.Min[j]) parts.push_back(m.Labels[j] + " の最小量 " + Num(m.Min[j]) + "kg");
+        if (a.Max[j]) parts.push_back(m.Labels[j] + " の最大量 " + Num(*m.Max[j]) + "kg");
+    }
+    if (parts.empty()) return {kNoRation};
+    return {"次の条件は同時に満たせません: " + Join(parts) + "。"};
+}
+
+std::vector<std::string> Explain(const Model& m) {
+    std::vector<std::string> out = SingleConflicts(m);
+    return out.empty() ? CombinedConflict(m) : out;
+}
+
+// The solver's amounts within the feed's bounds, its rounding noise around 0 taken away.
+double Tidy(double x, double min, const std::optional<double>& max) {
+    if (x < 1e-9) x = 0;
+    if (max && x > *max) x = *max;
+    return std::max(x, min);
+}
+
+} // namespace
+
+bool OptimizeResult::Feasible() const {
+    return Status == OptimizeStatus::Optimal || Status == OptimizeStatus::AllFree || Status == OptimizeStatus::Unbounded;
+}
+
+OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) {
+    OptimizeResult r;
+    for (int n = 1; n <= kSlots; ++n) r.Amount[n] = s.KyuyoTable[n].Value[Amount];
+    const Model m = BuildModel(s, bounds);
+    if (m.Slots.empty()) {
+        r.Status = OptimizeStatus::NoFeeds;
+        r.Message = "給与飼料がありません。飼料を選んでから最適化してください。";
+        return r;
+    }
+    if (!AllFinite(m)) {
+        r.Status = OptimizeStatus::Failed;
+        r.Message = "飼料の成分値か価格が大きすぎるため、最適化できません。";
+        return r;
+    }
+    if (auto reversed = ReversedBounds(bounds, m); !reversed.empty()) {
+        r.Status = OptimizeStatus::Infeasible;
+        r.Message = kNoRation;
+        r.Conflicts = std::move(reversed);
+        return r;
+    }
+    std::vector<double> x;
+    switch (Solve(m, AllActive(m), &x)) {
+    case Solved::Optimal: break;
+    case Solved::Infeasible:
+        r.Status = OptimizeStatus::Infeasible;
+        r.Message = kNoRation;
+        r.Conflicts = Explain(m);
+        return r;
+    case Solved::Unbounded:
+        r.Status = OptimizeStatus::Unbounded;
+        r.Message = "価格が負の飼料があるため、費用がいくらでも下がります。飼料価格を確かめてください。";
+        return r;
+    case Solved::Failed:
+        r.Status = OptimizeStatus::Failed;
+        r.Message = "最適化の計算ができませんでした。";
+        return r;
+    }
+    bool anyPrice = false;
+    for (double c : m.Cost) anyPrice = anyPrice || c != 0;
+    if (!anyPrice) {
+        r.Status = OptimizeStatus::AllFree;
+        r.Message = "給与飼料の価格がすべて 0 円のため、最も安い給与量が決まりません。飼料価格を入れてください。";
+        return r;
+    }
+    r.Status = OptimizeStatus::Optimal;
+    r.Message = "条件を満たす最も安い給与量です。";
+    for (size_t j = 0; j < m.Slots.size(); ++j) r.Amount[m.Slots[j]] = Tidy(x[j], m.Min[j], m.Max[j]);
+    return r;
+}
+
+void SetAmounts(AppState& s, const OptimizeResult& r) {
+    for (int n = 1; n <= kSlots; ++n) s.KyuyoTable[n].Value[Amount] = SaturateSingle(r.Amount[n]);
+}
+
+AppState CalculatedCopy(const AppState& s) {
+    AppState p;
+    p.Cow = s.Cow;
+    p.KyuyoTable = s.KyuyoTable;
+    p.CostTable = s.CostTable;
+    CalcRation(p);
+    return p;
+}
+
+AppState ProposedRation(const AppState& s, const OptimizeResult& r) {
+    AppState p = CalculatedCopy(s);
+    SetAmounts(p, r);
+    CalcRation(p);
+    return p;
+}
+
+void ApplyOptimum(AppState& s, const OptimizeResult& r) {
+    if (r.Status != OptimizeStatus::Optimal) return;
+    SetAmounts(s, r);
+    s.SekkeiChanged = true;
+    CalcRation(s);
+}
+
+} // namespace zkt

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs/FrmOptimize.h"
+
+#include "calc/ResultText.h"
+#include "state/AppState.h"
+#include "state/Numbers.h"
+#include "state/Text.h"
+#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Grid.h"
+#include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/Twips.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zkt {
+namespace {
+
+constexpr double kMargin = 120, kGap = 240;
+constexpr double kRowTwips = 300; // a text box with its frame fits the row
+// GrdNutrient: a row per nutrient, then NR, DM/BW and the cost.
+constexpr int kNRRow = kNutrients + 1, kDMBWRow = kNutrients + 2, kCostRow = kNutrients + 3;
+constexpr int kLowerCol = 1, kUpperCol = 2, kNutrientNowCol = 3, kNutrientAfterCol = 4;
+constexpr double kNutrientWidths[] = {1000, 700, 700, 900, 900};
+// GrdFeed: a row per fed slot.
+constexpr int kNameCol = 1, kMinCol = 2, kMaxCol = 3, kFeedNowCol = 4, kFeedAfterCol = 5;
+constexpr double kFeedWidths[] = {450, 3200, 700, 700, 800, 800};
+constexpr double kMessageHeight = 960, kButtonHeight = 360, kButtonWidth = 1300;
+
+// The outer size of a grid whose cells have these widths and the given rows: cells, the
+// lines between them and the border.
+template <size_t N> double GridWidth(const double (&widths)[N]) {
+    double w = 0;
+    for (double c : widths) w += c;
+    return w + (N + 1) * TwipsPerPixelX();
+}
+double GridHeight(int rows) { return rows * kRowTwips + (rows + 1) * TwipsPerPixelY(); }
+
+// Columns from `firstNumber` on hold numbers and are right-aligned.
+template <size_t N> Grid* MakeGrid(QWidget* parent, const char* name, const QString& spoken, int rows,
+                                  const double (&widths)[N], const char* const (&heads)[N], int firstNumber) {
+    auto* g = new Grid(rows, static_cast<int>(N), 1, 1, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setAccessibleName(spoken);
+    g->SetHighlight(false);
+    for (size_t c = 0; c < N; ++c) {
+        g->SetColWidth(static_cast<int>(c), widths[c]);
+        g->SetTextMatrix(0, static_cast<int>(c), QString::fromUtf8(heads[c]));
+        if (static_cast<int>(c) >= firstNumber) g->SetColAlignment(static_cast<int>(c), kAlignRight);
+    }
+    for (int r = 0; r < rows; ++r) g->SetRowHeight(r, kRowTwips);
+    g->SetSizeTwips(GridWidth(widths), GridHeight(rows));
+    return g;
+}
+
+QString BoundText(const std::optional<double>& v) { return v ? QStr(PlainDouble(*v)) : QString(); }
+
+// An empty box sets no bound.
+std::optional<double> BoxBound(const TextBox* box) {
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return NumericValue(StdStr(text));
+}
+
+QString Percent(double v) { return QStr(FormatNumber(v, "##0.0") + "%"); }
+QString Kg(float v) { return QStr(FormatSingle(v, "#0.00")); }
+
+} // namespace
+
+FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_state(state), m_main(main) {
+    setObjectName(QStringLiteral("FrmOptimize"));
+    setWindowTitle(QStringLiteral("最適化"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(ToolkitFont(kGothic, 9));
+    for (int n = 1; n <= kSlots; ++n)
+        if (m_state.KyuyoTable[n].HasFeed()) m_slots.push_back(n);
+
+    CreateNutrientGrid();
+    CreateFeedGrid();
+    const double left2 = kMargin + GridWidth(kNutrientWidths) + kGap;
+    GrdNutrient->move(PxX(kMargin), PxY(kMargin));
+    GrdFeed->move(PxX(left2), PxY(kMargin));
+    PlaceBoxes();
+
+    const double checks = kMargin + GridHeight(kCostRow + 1) + 120;
+    ChkNR = new QCheckBox(QStringLiteral("NR を %1〜%2 にする").arg(kNRLow).arg(kNRHigh), this);
+    ChkNR->setObjectName(QStringLiteral("ChkNR"));
+    PlaceTwips(ChkNR, kMargin, checks, GridWidth(kNutrientWidths), kRowTwips);
+    ChkDMBW = new QCheckBox(QStringLiteral("DM/BW を %1〜%2% にする").arg(kDMBWLow).arg(kDMBWHigh), this);
+    ChkDMBW->setObjectName(QStringLiteral("ChkDMBW"));
+    PlaceTwips(ChkDMBW, kMargin, checks + kRowTwips + 60, GridWidth(kNutrientWidths), kRowTwips);
+
+    const double width = left2 + GridWidth(kFeedWidths) + kMargin;
+    const double below = std::max(checks + 2 * kRowTwips + 60, kMargin + GridHeight(static_cast<int>(m_slots.size()) + 1)) + 120;
+    TxtMessage = new QPlainTextEdit(this);
+    TxtMessage->setObjectName(QStringLiteral("TxtMessage"));
+    TxtMessage->setAccessibleName(QStringLiteral("最適化の結果"));
+    TxtMessage->setReadOnly(true);
+    TxtMessage->setFont(ToolkitFont(kGothic, 9));
+    PlaceTwips(TxtMessage, kMargin, below, width - 2 * kMargin, kMessageHeight);
+
+    const double buttons = below + kMessageHeight + 120;
+    CmdApply = MakeButton(this, "CmdApply", QStringLiteral("適用(&A)"), width - kMargin - 2 * kButtonWidth - 120, buttons,
+                          kButtonWidth, kButtonHeight);
+    CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("キャンセル(&C)"), width - kMargin - kButtonWidth, buttons,
+                           kButtonWidth, kButtonHeight);
+    // Enter in a bound box moves on; it never applies by accident.
+    for (QPushButton* b : {CmdApply, CmdCancel}) b->setAutoDefault(false);
+    connect(CmdApply, &QPushButton::clicked, this, &FrmOptimize::Apply);
+    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ChkNR, &QCheckBox::toggled, this, &FrmOptimize::Solve);
+    connect(ChkDMBW, &QCheckBox::toggled, this, &FrmOptimize::Solve);
+    setFixedSize(PxX(width), PxY(buttons + kButtonHeight + kMargin));
+
+    MoveFromMainWindow(this, main.Window(), 1500, 550);
+    Solve();
+    if (TxtLower[1]) TxtLower[1]->setFocus();
+}
+
+void FrmOptimize::CreateNutrientGrid() {
+    static const char* const heads[] = {"栄養素", "下限%", "上限%", "現在", "最適化後"};
+    GrdNutrient = MakeGrid(this, "GrdNutrient", QStringLiteral("栄養素の条件と充足率"), kCostRow + 1, kNutrientWidths, heads,
+                           kLowerCol);
+    for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, 0, QString::fromUtf8(kResultRowHeads[i]));
+    GrdNutrient->SetTextMatrix(kNRRow, 0, QStringLiteral(" N  R"));
+    GrdNutrient->SetTextMatrix(kDMBWRow, 0, QStringLiteral("D M/BW"));
+    GrdNutrient->SetTextMatrix(kCostRow, 0, QStringLiteral("価格 円/日"));
+}
+
+void FrmOptimize::CreateFeedGrid() {
+    static const char* const heads[] = {"番号", "   飼 料 名", "最小kg", "最大kg", "現在kg", "提案kg"};
+    const int rows = static_cast<int>(m_slots.size()) + 1;
+    GrdFeed = MakeGrid(this, "GrdFeed", QStringLiteral("飼料の給与量の条件と提案"), rows, kFeedWidths, heads, kMinCol);
+    for (int r = 1; r < rows; ++r) {
+        const KyuyoSlot& k = m_state.KyuyoTable[m_slots[r - 1]];
+        GrdFeed->SetTextMatrix(r, 0, QStr(KyuyoNumberText(m_slots[r - 1])));
+        GrdFeed->SetTextMatrix(r, kNameCol, QStr(RTrimCtl(k.Name)));
+        GrdFeed->SetTextMatrix(r, kFeedNowCol, Kg(k.Value[Amount]));
+    }
+}
+
+// A box lies over its cell for good; the cell holds the same text, so that a screen
+// reader going through the table reads the bounds too.
+TextBox* FrmOptimize::BoundBox(Grid* grid, int row, int col, const QString& name, const QString& spoken) {
+    auto* box = new TextBox(this);
+    box->setObjectName(name);
+    box->setAccessibleName(spoken);
+    box->SetMaxLength(6);
+    box->SetCharFilter(TextBox::DigitOrPoint);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(box, &QLineEdit::textChanged, this, [this, grid, row, col](const QString& text) {
+        grid->SetTextMatrix(row, col, text);
+        Solve();
+    });
+    connect(box, &TextBox::KeyPress, this, [this](int& ch) {
+        if (ch != 13) return;
+        ch = 0;
+        focusNextChild();
+    });
+    return box;
+}
+
+void FrmOptimize::PlaceBoxes() {
+    const OptimizeBounds defaults = DefaultOptimizeBounds();
+    auto place = [](Grid* grid, int row, int col, TextBox* box) {
+        box->setGeometry(QRect(grid->geometry().topLeft() + grid->CellRect(row, col).topLeft(), grid->CellRect(row, col).size()));
+    };
+    for (int i = 1; i <= kNutrients; ++i) {
+        const QString name = QString::fromUtf8(kNutrientNames[i]);
+        TxtLower[i] = BoundBox(GrdNutrient, i, kLowerCol, QStringLiteral("TxtLower(%1)").arg(i), name + QStringLiteral(" 下限 %"));
+        TxtUpper[i] = BoundBox(GrdNutrient, i, kUpperCol, QStringLiteral("TxtUpper(%1)").arg(i), name + QStringLiteral(" 上限 %"));
+        TxtLower[i]->SetText(BoundText(defaults.Lower[i]));
+        TxtUpper[i]->SetText(BoundText(defaults.Upper[i]));
+        place(GrdNutrient, i, kLowerCol, TxtLower[i]);
+        place(GrdNutrient, i, kUpperCol, TxtUpper[i]);
+    }
+    for (size_t r = 1; r <= m_slots.size(); ++r) {
+        const int n = m_slots[r - 1];
+        const QString feed = GrdFeed->TextMatrix(static_cast<int>(r), 0) + QLatin1Char(' ') + GrdFeed->TextMatrix(static_cast<int>(r), kNameCol);
+        TxtFeedMin[n] = BoundBox(GrdFeed, static_cast<int>(r), kMinCol, QStringLiteral("TxtFeedMin(%1)").arg(n), feed + QStringLiteral(" 最小 kg"));
+        TxtFeedMax[n] = BoundBox(GrdFeed, static_cast<int>(r), kMaxCol, QStringLiteral("TxtFeedMax(%1)").arg(n), feed + QStringLiteral(" 最大 kg"));
+        TxtFeedMin[n]->SetText(QStringLiteral("0"));
+        place(GrdFeed, static_cast<int>(r), kMinCol, TxtFeedMin[n]);
+        place(GrdFeed, static_cast<int>(r), kMaxCol, TxtFeedMax[n]);
+    }
+}
+
+OptimizeBounds FrmOptimize::Bounds() const {
+    OptimizeBounds b;
+    for (int i = 1; i <= kNutrients; ++i) {
+        b.Lower[i] = BoxBound(TxtLower[i]);
+        b.Upper[i] = BoxBound(TxtUpper[i]);
+    }
+    for (int n : m_slots) {
+        b.FeedMin[n] = BoxBound(TxtFeedMin[n]);
+        b.FeedMax[n] = BoxBound(TxtFeedMax[n]);
+    }
+    b.LimitNR = ChkNR && ChkNR->isChecked();
+    b.LimitDMBW = ChkDMBW && ChkDMBW->isChecked();
+    return b;
+}
+
+// Every edit of a bound solves again: a solve takes far less than a frame.
+void FrmOptimize::Solve() {
+    if (!ChkDMBW || !TxtMessage) return; // still being built
+    m_result = Optimize(m_state, Bounds());
+    const AppState before = CalculatedCopy(m_state);
+    for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, kNutrientNowCol, Percent(before.ResultTable[i][3]));
+    GrdNutrient->SetTextMatrix(kNRRow, kNutrientNowCol, QStr(FormatNumber(before.RatioList[1], "#0.00")));
+    GrdNutrient->SetTextMatrix(kDMBWRow, kNutrientNowCol, QStr(FormatNumber(before.RatioList[2], "#0.00") + "%"));
+    GrdNutrient->SetTextMatrix(kCostRow, kNutrientNowCol, QStr(FormatSingle(static_cast<float>(before.RatioList[0]), "#####0.0")));
+    const bool nr = ChkNR->isChecked(), dmbw = ChkDMBW->isChecked();
+    GrdNutrient->SetTextMatrix(kNRRow, kLowerCol, nr ? QString::number(kNRLow) : QString());
+    GrdNutrient->SetTextMatrix(kNRRow, kUpperCol, nr ? QString::number(kNRHigh) : QString());
+    GrdNutrient->SetTextMatrix(kDMBWRow, kLowerCol, dmbw ? QString::number(kDMBWLow) : QString());
+    GrdNutrient->SetTextMatrix(kDMBWRow, kUpperCol, dmbw ? QString::number(kDMBWHigh) : QString());
+    ShowProposal(ProposedRation(m_state, m_result));
+    ShowMessage();
+    CmdApply->setEnabled(m_result.Status == OptimizeStatus::Optimal);
+}
+
+// Without a proposal the columns stay empty rather than repeat the current values.
+void FrmOptimize::ShowProposal(const AppState& after) {
+    const bool shown = m_result.Status == OptimizeStatus::Optimal;
+    auto cell = [shown](const std::string& text) { return shown ? QStr(text) : QString(); };
+    for (int i = 1; i <= kNutrients; ++i)
+        GrdNutrient->SetTextMatrix(i, kNutrientAfterCol, cell(FormatNumber(after.ResultTable[i][3], "##0.0") + "%"));
+    GrdNutrient->SetTextMatrix(kNRRow, kNutrientAfterCol, cell(FormatNumber(after.RatioList[1], "#0.00")));
+    GrdNutrient->SetTextMatrix(kDMBWRow, kNutrientAfterCol, cell(FormatNumber(after.RatioList[2], "#0.00") + "%"));
+    GrdNutrient->SetTextMatrix(kCostRow, kNutrientAfterCol, cell(FormatSingle(static_cast<float>(after.RatioList[0]), "#####0.0")));
+    for (size_t r = 1; r <= m_slots.size(); ++r)
+        GrdFeed->SetTextMatrix(static_cast<int>(r), kFeedAfterCol,
+                               cell(FormatSingle(after.KyuyoTable[m_slots[r - 1]].Value[Amount], "#0.00")));
+}
+
+void FrmOptimize::ShowMessage() {
+    QString text = QStr(m_result.Message);
+    for (const std::string& c : m_result.Conflicts) text += QStringLiteral("\n・") + QStr(c);
+    TxtMessage->setPlainText(text);
+}
+
+void FrmOptimize::Apply() {
+    ApplyOptimum(m_state, m_result);
+    m_main.ShowKyuyo();
+    m_main.ShowResult();
+    accept();
+}
+
+} // namespace zkt

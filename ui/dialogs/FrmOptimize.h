@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "calc/Optimize.h"
+
+#include <QDialog>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zkt {
+
+class Grid;
+class MainRoutines;
+class TextBox;
+struct AppState;
+
+// The least-cost ration: bounds on each nutrient's sufficiency and on each fed feed's
+// amount, typed into boxes over the cells of two grids; after every edit the cheapest
+// amounts that meet them, the sufficiency they give and the cost per day, beside the
+// current ones. "適用" writes the amounts into the ration and refreshes the main window;
+// "キャンセル" changes nothing.
+class FrmOptimize final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmOptimize)
+public:
+    FrmOptimize(AppState& state, MainRoutines& main);
+
+private:
+    void CreateNutrientGrid();
+    void CreateFeedGrid();
+    TextBox* BoundBox(Grid* grid, int row, int col, const QString& name, const QString& spoken);
+    void PlaceBoxes();
+    OptimizeBounds Bounds() const;
+    void Solve();
+    void ShowProposal(const AppState& after);
+    void ShowMessage();
+    void Apply();
+
+    AppState& m_state;
+    MainRoutines& m_main;
+    std::vector<int> m_slots; // the fed slots, one per row of GrdFeed
+    OptimizeResult m_result;
+
+    Grid* GrdNutrient = nullptr;
+    Grid* GrdFeed = nullptr;
+    std::array<TextBox*, kNutrients + 1> TxtLower{}, TxtUpper{};
+    std::array<TextBox*, kSlots + 1> TxtFeedMin{}, TxtFeedMax{};
+    QCheckBox* ChkNR = nullptr;
+    QCheckBox* ChkDMBW = nullptr;
+    QPlainTextEdit* TxtMessage = nullptr;
+    QPushButton* CmdApply = nullptr;
+    QPushButton* CmdCancel = nullptr;
+};
+
+} // namespace zkt

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// The File menu's commands on whole files, and the home mix registered as a library feed.
+// They change which files are in use for this run, never the settings.
+#include "ui/main/FrmMain.h"
+
+#include "calc/CalcRation.h"
+#include "files/FoodFile.h"
+#include "files/SafeFile.h"
+#include "files/SekkeiFile.h"
+#include "state/FoodTable.h"
+#include "ui/dialogs/FrmFoodEdit.h"
+#include "ui/main/FoodFileMessage.h"
+#include "ui/toolkit/FileDialog.h"
+#include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/QtText.h"
+
+#include <QAction>
+
+#include <optional>
+
+namespace zkt {
+namespace {
+
+constexpr int kNewFileFlags = kOfnPathMustExist | kOfnHideReadOnly | kOfnOverwritePrompt; // 2054
+constexpr int kOpenFileFlags = kOfnFileMustExist | kNewFileFlags;                          // 6150
+
+enum class FileKind { Food, Sekkei };
+
+std::optional<std::string> AskFile(QWidget* parent, FileKind kind, FileDialogMode mode, const QString& title,
+                                   const QString& fileName) {
+    const bool food = kind == FileKind::Food;
+    FileDialogOptions o;
+    o.DialogTitle = title;
+    o.Filter = food ? QStringLiteral("飼料成分ファイル(ZKF)|*.zkf|全てのファイル|*.*|")
+                    : QStringLiteral("設計ファイル(ZKP)|*.zkp|全てのファイル|*.*|");
+    o.DefaultExt = food ? QStringLiteral("ZKF") : QStringLiteral("ZKP");
+    o.FileName = fileName;
+    o.Flags = mode == FileDialogMode::Save ? kNewFileFlags : kOpenFileFlags;
+    const std::optional<QString> path = ShowFileDialog(mode, o, parent);
+    if (!path) return std::nullopt;
+    return StdStr(*path);
+}
+
+void ReportNotCreated(const QString& what, const std::string& path, const QString& instead) {
+    MsgBox(what + QLatin1Char('\r') + QStr(path) + QLatin1Char('\r') + instead, kMbExclamation);
+}
+
+const QString kKeepFoods = QStringLiteral("今までの飼料成分をそのまま使います。");
+
+} // namespace
+
+void FrmMain::ConnectFileMenu() {
+    connect(MnuTMR, &QAction::triggered, this, &FrmMain::MnuTMRClick);
+    connect(MnuWriteFood, &QAction::triggered, this, &FrmMain::MnuWriteFoodClick);
+    connect(MnuNewFoodFile, &QAction::triggered, this, &FrmMain::MnuNewFoodFileClick);
+    connect(MnuChangeFoodFile, &QAction::triggered, this, &FrmMain::MnuChangeFoodFileClick);
+    connect(MnuNewSekkeiFile, &QAction::triggered, this, &FrmMain::MnuNewSekkeiFileClick);
+    connect(MnuChangeSekkeiFile, &QAction::triggered, this, &FrmMain::MnuChangeSekkeiFileClick);
+}
+
+// The mix is offered at the first free code with an empty name: the user must name it in
+// the editor before it can be stored.
+void FrmMain::MnuTMRClick() {
+    const int code = FirstFreeCode(m_state.FoodTable);
+    if (code == 0) {
+        MsgBox(QStringLiteral("登録できる場所がありません。\r飼料リストに空きを作れば登録できるようになります。"));
+        return;
+    }
+    CalcRation(m_state);
+    FoodRecord mix;
+    for (int i = 1; i <= kFoodValues; ++i) mix.FoodValue[i] = m_state.MixValue[i];
+    m_state.EditEntry = mix;
+    m_state.EditCode = code;
+    FrmFoodEdit edit(m_state, this);
+    edit.exec();
+}
+
+void FrmMain::MnuWriteFoodClick() {
+    if (MsgBox(QStringLiteral("飼料成分ファイルを更新します。"), kMbOkCancel, QStringLiteral("成分ファイル更新")) == kIdOk)
+        SaveFoodFile();
+}
+
+// True when there is nothing unsaved in the library or the user goes on without it.
+bool FrmMain::MayDropFoodChanges() {
+    if (!m_state.FoodChanged) return true;
+    return MsgBox(QStringLiteral("飼料成分の変更を記憶してません.\n処理を続けますか？"), kMbYesNo | kMbQuestion,
+                  QStringLiteral("確認")) == kIdYes;
+}
+
+// The library is replaced only by a file that could be read; otherwise the library and the
+// file in use stay as they were, so nothing is lost or later saved over the wrong file.
+bool FrmMain::TakeFoodFile(const std::string& path) {
+    const FileStatus st = ReadFoodFile(path, m_state.FoodTable);
+    if (st != FileStatus::Ok) {
+        ReportFoodFileNotRead(st, path, kKeepFoods);
+        return false;
+    }
+    m_state.CurrentFoodFile = path;
+    m_state.FoodChanged = false;
+    m_unreadFoodFile.clear();
+    return true;
+}
+
+void FrmMain::MnuNewFoodFileClick() {
+    if (!MayDropFoodChanges()) return;
+    const auto path = AskFile(this, FileKind::Food, FileDialogMode::Save, QStringLiteral("新規飼料成分ファイル作成"),
+                              QStringLiteral("新規.ZKF"));
+    if (!path) return;
+    if (ReplaceFile(*path, "") != FileStatus::Ok) {
+        ReportNotCreated(QStringLiteral("飼料成分ファイルを作成できません。"), *path, kKeepFoods);
+        return;
+    }
+    TakeFoodFile(*path);
+}
+
+void FrmMain::MnuChangeFoodFileClick() {
+    if (!MayDropFoodChanges()) return;
+    const auto path = AskFile(this, FileKind::Food, FileDialogMode::Open, QStringLiteral("飼料成分ファイル読込"),
+                              QStr(m_state.CurrentFoodFile));
+    if (path) TakeFoodFile(*path);
+}
+
+// A new design file does not touch the ration in memory nor whether it is saved.
+void FrmMain::MnuNewSekkeiFileClick() {
+    const auto path = AskFile(this, FileKind::Sekkei, FileDialogMode::Save, QStringLiteral("新規設計ファイル作成"),
+                              QStringLiteral("新規.ZKP"));
+    if (!path) return;
+    if (MakeSekkeiFile(*path) != FileStatus::Ok) {
+        ReportNotCreated(QStringLiteral("設計ファイルを作成できません。"), *path,
+                         QStringLiteral("今までの設計ファイルをそのまま使います。"));
+        return;
+    }
+    m_state.CurrentSekkeiFile = *path;
+}
+
+// The design book reads the file when it next opens.
+void FrmMain::MnuChangeSekkeiFileClick() {
+    const auto path = AskFile(this, FileKind::Sekkei, FileDialogMode::Open, QStringLiteral("設計ファイル読込"),
+                              QStr(m_state.CurrentSekkeiFile));
+    if (path) m_state.CurrentSekkeiFile = *path;
+}
+
+} // namespace zkt
