@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// zkt_bench_windows [rounds [edit|picker|book|preview]]; ZKT_BENCH_CALLS sets the calls per
-// round (fewer under callgrind). The program's windows against bare Qt widgets doing the same
-// visible work, in alternating rounds, offscreen:
+// zkt_bench_windows [rounds [edit|select|picker|book|preview]]; ZKT_BENCH_CALLS sets the
+// calls per round (fewer under callgrind). The program's windows against bare Qt widgets
+// doing the same visible work, in alternating rounds, offscreen:
 //  - a committed amount edit on the main window with the auxiliary table, the graph and
 //    the clip window open, typed as a user types it, against writing as many cell texts
 //    into bare labels; both painted;
-//  - opening the feed picker and the design book with 300 lines each, against a bare list
-//    of 300 lines in a bare dialog; each shown and painted, then closed;
+//  - opening the feed selection dialog, the feed picker and the design book with 300 lines
+//    each, against a bare list of 300 lines in a bare dialog; each shown, painted, closed;
 //  - the result printout laid out on the preview, against the same text items drawn on a
 //    bare page image shown in a bare dialog.
 // Each measurement checks that it did what it says (the amount stored, the window painted)
@@ -21,6 +21,7 @@
 #include "print/FrmPreview.h"
 #include "print/Printouts.h"
 #include "print/RecordingTarget.h"
+#include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmKyuyo.h"
 #include "ui/dialogs/FrmSekkei.h"
 #include "ui/main/FrmMain.h"
@@ -294,40 +295,32 @@ int main(int argc, char** argv) {
         for (const char* view : {"MnuHojo", "MnuGraph", "MnuClip"}) p.Action(view)->trigger();
         QCoreApplication::processEvents();
     }
-    if (wanted("picker")) {
-        const QStringList feeds = FeedLines();
-        const QSize size = FrmKyuyo(p.state, p.frm.get()).size();
-        p.state.KyuyoNo = kSlot;
-        const bench::Pair r =
-            bench::Alternate([&] { OpenPaintClose([&] { return BareList(p.frm.get(), feeds, size); }); },
-                             [&] {
-                                 OpenPaintClose([&] {
-                                     auto* d = new FrmKyuyo(p.state, p.frm.get());
-                                     d->show();
-                                     return d;
-                                 });
-                             },
-                             rounds, calls(10));
-        met &= bench::Report("feed picker, 300 lines", r, 1.5);
-    }
+    // A window of 300 lines against a bare list of the same lines in a bare dialog of the
+    // window's size, each opened, painted and closed.
+    auto listWindow = [&](const char* what, const QStringList& lines, const std::function<QDialog*()>& make) {
+        const QSize size = std::unique_ptr<QDialog>(make())->size();
+        const bench::Pair r = bench::Alternate([&] { OpenPaintClose([&] { return BareList(p.frm.get(), lines, size); }); },
+                                               [&] {
+                                                   OpenPaintClose([&] {
+                                                       QDialog* d = make();
+                                                       d->show();
+                                                       return d;
+                                                   });
+                                               },
+                                               rounds, calls(10));
+        met &= bench::Report(what, r, 1.5);
+    };
+    p.state.KyuyoNo = kSlot;
+    if (wanted("select"))
+        listWindow("feed selection, 300 lines", FeedLines(), [&] { return new FrmFoodSelect(p.state, *p.frm); });
+    if (wanted("picker")) listWindow("feed picker, 300 lines", FeedLines(), [&] { return new FrmKyuyo(p.state, p.frm.get()); });
     if (wanted("book")) {
         SekkeiTitles titles;
         if (ReadSekkeiTitles(p.state, titles) != FileStatus::Ok) Fail("cannot read the design titles");
         QStringList lines;
         for (int n = 1; n <= kDesigns; ++n) lines << QStringLiteral("%1 ").arg(n, 3, 10, QLatin1Char('0')) + QStr(titles[n]);
         int topIndex = 0;
-        const QSize size = FrmSekkei(p.state, *p.frm, topIndex).size();
-        const bench::Pair r =
-            bench::Alternate([&] { OpenPaintClose([&] { return BareList(p.frm.get(), lines, size); }); },
-                             [&] {
-                                 OpenPaintClose([&] {
-                                     auto* d = new FrmSekkei(p.state, *p.frm, topIndex);
-                                     d->show();
-                                     return d;
-                                 });
-                             },
-                             rounds, calls(10));
-        met &= bench::Report("design book, 300 lines", r, 1.5);
+        listWindow("design book, 300 lines", lines, [&] { return new FrmSekkei(p.state, *p.frm, topIndex); });
     }
     if (wanted("preview")) {
         const QStringList items = PrintedItems(p.state);
