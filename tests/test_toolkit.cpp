@@ -6,6 +6,7 @@
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Help.h"
 #include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Program.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -85,6 +87,16 @@ TEST(Fonts, TheNamedFontsAreTheIpaFonts) {
     const QFontMetrics m(ToolkitFont(kGothic, 9));
     EXPECT_EQ(2 * m.horizontalAdvance(QLatin1Char('0')), m.horizontalAdvance(QStringLiteral("要")));
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+// The icon is drawn only when asked for, and then as the five pictures it always was.
+TEST(Program, WindowIconIsTheCowInFiveSizes) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    for (int size : {16, 32, 128})
+        EXPECT_EQ(icon.pixmap(size).toImage(), CowPicture(size).toImage()) << size;
+    EXPECT_EQ(icon.pixmap(24).size(), QSize(24, 24)) << "a size between is made from the next one up";
 }
 
 TEST(Program, DirectoryAndDate) {

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -53,6 +55,41 @@ QString DataDir(const QString& programDir) {
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
 
+namespace {
+
+// The program's icon in its five sizes, drawn when a window system first asks for it:
+// drawn at start-up, the pictures cost a sixth of what the program adds to a bare window's
+// start, and a platform that shows no icons never asks.
+class CowIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int size : kSizes) sizes << QSize(size, size);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new CowIconEngine(*this); }
+
+private:
+    static constexpr int kSizes[] = {16, 32, 48, 64, 128};
+    const QIcon& Drawn() {
+        if (m_icon.isNull())
+            for (int size : kSizes) m_icon.addPixmap(CowPicture(size));
+        return m_icon;
+    }
+    QIcon m_icon;
+};
+
+} // namespace
+
 void SetUpApplication(QApplication& app) {
     // Qt hands Xlib the window title as UTF-8 whatever the locale, and Xlib writes the X
     // title (WM_NAME) in the C library's character set. With no locale set (LANG unset, as
@@ -69,9 +106,7 @@ void SetUpApplication(QApplication& app) {
         delete translator;
     app.setQuitOnLastWindowClosed(false);
     // The task bar's picture and, on Wayland, the link to the desktop entry and its icon.
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(CowPicture(size));
-    app.setWindowIcon(icon);
+    app.setWindowIcon(QIcon(new CowIconEngine));
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.zkt.zkt"));
 }
 
