@@ -181,10 +181,8 @@ void FrmFoodSelect::CreateFrames() {
 }
 
 void FrmFoodSelect::Fill() {
-    LstFood->setUpdatesEnabled(false);
-    for (int code = 1; code <= kFoods; ++code) LstFood->addItem(FoodLine(code));
-    LstFood->setUpdatesEnabled(true);
-    for (int slot = 1; slot <= kSlots; ++slot) LstKyuyo->addItem(KyuyoLine(slot));
+    AddLines(LstFood, kFoods, [this](int code) { return FoodLine(code); });
+    AddLines(LstKyuyo, kSlots, [this](int slot) { return KyuyoLine(slot); });
 }
 
 // Both lists show the twenty fed-feed lines whole; the window ends a margin below them.

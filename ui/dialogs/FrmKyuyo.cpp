@@ -3,6 +3,7 @@
 
 #include "state/FoodTable.h"
 #include "ui/dialogs/FrmFoodEdit.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
@@ -73,10 +74,7 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
     move(left, top);
 
     setWindowTitle(QStringLiteral("給与飼料操作(%1)").arg(m_state.KyuyoNo, 2, 10, QLatin1Char('0')));
-    QStringList lines; // one insertion into the list, not 300
-    lines.reserve(kFoods);
-    for (int code = 1; code <= kFoods; ++code) lines << LineText(code);
-    LstFood->addItems(lines);
+    AddLines(LstFood, kFoods, [this](int code) { return LineText(code); });
     LstFood->setCurrentRow(-1);
     LstFood->show();
 }

@@ -104,12 +104,8 @@ void FrmSekkei::FillList() {
     SekkeiTitles titles;
     const FileStatus st = ReadSekkeiTitles(m_state, titles);
     m_titlesRead = st == FileStatus::Ok;
-    // All lines in one insertion: added empty and then named, each line cost two changes
-    // of the list's model.
-    QStringList lines;
-    lines.reserve(kDesigns);
-    for (int n = 1; n <= kDesigns; ++n) lines << LineText(n, m_titlesRead ? QStr(RTrimCtl(titles[n])) : QString());
-    LstSekkei->addItems(lines);
+    AddLines(LstSekkei, kDesigns,
+             [&](int n) { return LineText(n, m_titlesRead ? QStr(RTrimCtl(titles[n])) : QString()); });
     FileError(st);
 }
 

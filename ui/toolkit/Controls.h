@@ -4,7 +4,9 @@
 #include "ui/toolkit/Twips.h"
 
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 
 namespace zkt {
 
@@ -22,6 +24,16 @@ inline bool EnterOrEscape(const QEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(e)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+// Appends lines 1..count of a list box in one insertion: added one by one, 300 lines
+// cost the list a model change each.
+template <class LineText>
+void AddLines(QListWidget* list, int count, LineText line) {
+    QStringList lines;
+    lines.reserve(count);
+    for (int n = 1; n <= count; ++n) lines << line(n);
+    list->addItems(lines);
 }
 
 } // namespace zkt
