@@ -225,6 +225,10 @@ Solved Solve(const Model& m, const Active& a, std::vector<double>* x) {
     glp_smcp parm;
     glp_init_smcp(&parm);
     parm.msg_lev = GLP_MSG_OFF;
+    // A ration of twenty feeds needs a few dozen pivots; numbers from a damaged design can
+    // make the simplex wander for minutes, so it is stopped long before a user would wait.
+    parm.it_lim = 2000;
+    parm.tm_lim = 1000;
     if (glp_simplex(lp, &parm) != 0) return Solved::Failed;
     switch (glp_get_status(lp)) {
     case GLP_OPT:
