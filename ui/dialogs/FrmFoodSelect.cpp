@@ -9,6 +9,7 @@
 #include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
@@ -58,6 +59,7 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QString& spoken, 
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
+    UseLineDelegate(list);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The lines are columns of a fixed-pitch font: codes and names line up.
     list->setFont(ToolkitFont(kGothic, 9));
