@@ -196,7 +196,8 @@ void FrmFoodSelect::SizeToLists() {
 }
 
 QString FrmFoodSelect::FoodLine(int code) const {
-    return QStr(FormatNumber(code, "000")) + QLatin1Char(' ') + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
+    // The general number format costs more than the line's other work; 300 lines at each opening.
+    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
 }
 
 QString FrmFoodSelect::KyuyoLine(int slot) const {
