@@ -514,7 +514,7 @@ namespace {
 
 // A list of the given lines painted by the style's own item drawing or by LineDelegate,
 // with a line selected and the focus on another.
-QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::TextElideMode elide) {
+QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::TextElideMode elide, int width = 180) {
     QWidget window;
     window.setFont(ToolkitFont(kGothic, 9));
     auto* list = new QListWidget(&window);
@@ -522,8 +522,8 @@ QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::Text
     list->setTextElideMode(elide);
     if (delegate) UseLineDelegate(list);
     list->addItems(lines);
-    list->setGeometry(0, 0, 180, 200);
-    window.resize(180, 200);
+    list->setGeometry(0, 0, width, 200);
+    window.resize(width, 200);
     window.show();
     if (focus) {
         window.activateWindow();
@@ -539,7 +539,8 @@ QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::Text
 } // namespace
 
 // The cached lines must look exactly as the style draws them: every state, a line too long
-// for the row, a line that looks like markup, an empty line.
+// for the row or near its width, trailing blanks, a line that looks like markup, an empty
+// line.
 TEST(LineDelegate, PaintsAsTheStyleDoes) {
     const QStringList lines = {QStringLiteral("001 稲わら"),
                                QStringLiteral("002 チモシー乾草 (輸入)"),
@@ -547,7 +548,9 @@ TEST(LineDelegate, PaintsAsTheStyleDoes) {
                                QString(),
                                QStringLiteral("005 <b>大豆粕</b> &amp;"),
                                QStringLiteral("006 とても長い名前の飼料で一行に収まらないもの、さらに長く続くもの"),
-                               QStringLiteral("007 ﾋﾞｰﾄﾊﾟﾙﾌﾟ 1.5%")};
+                               QStringLiteral("007 ﾋﾞｰﾄﾊﾟﾙﾌﾟ 1.5%"),
+                               QStringLiteral("008 末尾に空白の残る名前                        "),
+                               QStringLiteral("009 ちょうど一行の幅に近い長さの飼料名ですね")};
     for (bool focus : {false, true})
         for (Qt::TextElideMode elide : {Qt::ElideRight, Qt::ElideNone}) {
             const QImage style = PaintedList(false, lines, focus, elide);
@@ -559,4 +562,9 @@ TEST(LineDelegate, PaintsAsTheStyleDoes) {
                 cached.save(QDir::temp().filePath(QStringLiteral("linedelegate-cached.png")));
             }
         }
+    // Every width where a line starts to be shortened.
+    for (int width = 120; width <= 320; ++width)
+        EXPECT_TRUE(PaintedList(false, lines, false, Qt::ElideRight, width) ==
+                    PaintedList(true, lines, false, Qt::ElideRight, width))
+            << "width " << width;
 }
