@@ -14,7 +14,7 @@ QSizeF PrintableTwips(const QPageLayout& layout) { return layout.paintRect(QPage
 PainterTarget::PainterTarget(QPagedPaintDevice& page) : PainterTarget(page, PrintableTwips(page.pageLayout())) {}
 
 PainterTarget::PainterTarget(QPaintDevice& device, QSizeF printableTwips)
-    : m_device(device), m_printable(printableTwips) {
+    : m_device(device), m_printable(printableTwips), m_metrics(m_font, &device) {
     if (!m_painter.begin(&device)) return;
     m_painter.setPen(Qt::black);
     SetFont(kGothic, 9.75, false);
@@ -29,17 +29,20 @@ double PainterTarget::DevY(double twips) const { return twips * m_device.logical
 
 void PainterTarget::SetFont(const QString& name, double points, bool bold) {
     m_font = ToolkitFont(name, points, bold);
+    m_metrics = QFontMetricsF(m_font, &m_device);
+    m_advances.clear();
     if (m_painter.isActive()) m_painter.setFont(m_font);
 }
 
 double PainterTarget::HalfWidth() const {
-    return QFontMetricsF(m_font, &m_device).horizontalAdvance(QLatin1Char('0'));
+    return m_metrics.horizontalAdvance(QLatin1Char('0'));
 }
 
 void PainterTarget::Print(const QString& item) {
-    const QFontMetricsF fm(m_font, &m_device);
-    if (m_painter.isActive()) m_painter.drawText(QPointF(m_x, m_y + fm.ascent()), item);
-    m_x += fm.horizontalAdvance(item);
+    if (m_painter.isActive()) m_painter.drawText(QPointF(m_x, m_y + m_metrics.ascent()), item);
+    auto advance = m_advances.constFind(item);
+    if (advance == m_advances.cend()) advance = m_advances.insert(item, m_metrics.horizontalAdvance(item));
+    m_x += *advance;
 }
 
 void PainterTarget::Tab(int column) {
@@ -49,11 +52,11 @@ void PainterTarget::Tab(int column) {
     m_x = x;
 }
 
-void PainterTarget::Spaces(int n) { m_x += n * QFontMetricsF(m_font, &m_device).horizontalAdvance(QLatin1Char(' ')); }
+void PainterTarget::Spaces(int n) { m_x += n * m_metrics.horizontalAdvance(QLatin1Char(' ')); }
 
 void PainterTarget::EndLine() {
     m_x = 0;
-    m_y += QFontMetricsF(m_font, &m_device).lineSpacing();
+    m_y += m_metrics.lineSpacing();
 }
 
 void PainterTarget::Line(double x1, double y1, double x2, double y2, bool box) {

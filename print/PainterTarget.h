@@ -4,6 +4,8 @@
 #include "ui/toolkit/PrintTarget.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QSizeF>
 
@@ -49,6 +51,10 @@ private:
     QPainter m_painter;
     QSizeF m_printable; // twips
     QFont m_font;
+    // The current font's metrics on the device, and the advances of the items printed in it:
+    // a printout repeats its rules, headings and units, each shaped once.
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_advances;
     double m_x = 0, m_y = 0; // device units from the top left of the printable area
     bool m_sent = false;
 };

@@ -5,6 +5,7 @@
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Help.h"
+#include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Program.h"
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
@@ -506,4 +508,63 @@ TEST(TextBox, LongestTextLimitsOnlyTyping) {
     box.clear();
     QTest::keyClicks(&box, QStringLiteral("12345"));
     EXPECT_EQ(box.text(), QStringLiteral("123"));
+}
+
+namespace {
+
+// A list of the given lines painted by the style's own item drawing or by LineDelegate,
+// with a line selected and the focus on another.
+QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::TextElideMode elide, int width = 180) {
+    QWidget window;
+    window.setFont(ToolkitFont(kGothic, 9));
+    auto* list = new QListWidget(&window);
+    list->setUniformItemSizes(true);
+    list->setTextElideMode(elide);
+    if (delegate) UseLineDelegate(list);
+    list->addItems(lines);
+    list->setGeometry(0, 0, width, 200);
+    window.resize(width, 200);
+    window.show();
+    if (focus) {
+        window.activateWindow();
+        list->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    }
+    list->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
+    list->setCurrentRow(4, QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+    return list->viewport()->grab().toImage();
+}
+
+} // namespace
+
+// The cached lines must look exactly as the style draws them: every state, a line too long
+// for the row or near its width, trailing blanks, a line that looks like markup, an empty
+// line.
+TEST(LineDelegate, PaintsAsTheStyleDoes) {
+    const QStringList lines = {QStringLiteral("001 稲わら"),
+                               QStringLiteral("002 チモシー乾草 (輸入)"),
+                               QStringLiteral("003 配合飼料 ｸﾞﾚｰﾄﾞA"),
+                               QString(),
+                               QStringLiteral("005 <b>大豆粕</b> &amp;"),
+                               QStringLiteral("006 とても長い名前の飼料で一行に収まらないもの、さらに長く続くもの"),
+                               QStringLiteral("007 ﾋﾞｰﾄﾊﾟﾙﾌﾟ 1.5%"),
+                               QStringLiteral("008 末尾に空白の残る名前                        "),
+                               QStringLiteral("009 ちょうど一行の幅に近い長さの飼料名ですね")};
+    for (bool focus : {false, true})
+        for (Qt::TextElideMode elide : {Qt::ElideRight, Qt::ElideNone}) {
+            const QImage style = PaintedList(false, lines, focus, elide);
+            const QImage cached = PaintedList(true, lines, focus, elide);
+            ASSERT_FALSE(style.isNull());
+            EXPECT_TRUE(style == cached) << "focus " << focus << " elide " << elide;
+            if (style != cached) {
+                style.save(QDir::temp().filePath(QStringLiteral("linedelegate-style.png")));
+                cached.save(QDir::temp().filePath(QStringLiteral("linedelegate-cached.png")));
+            }
+        }
+    // Every width where a line starts to be shortened.
+    for (int width = 120; width <= 320; ++width)
+        EXPECT_TRUE(PaintedList(false, lines, false, Qt::ElideRight, width) ==
+                    PaintedList(true, lines, false, Qt::ElideRight, width))
+            << "width " << width;
 }

@@ -9,6 +9,7 @@
 #include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
@@ -58,6 +59,7 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QString& spoken, 
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
+    UseLineDelegate(list);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The lines are columns of a fixed-pitch font: codes and names line up.
     list->setFont(ToolkitFont(kGothic, 9));
@@ -194,7 +196,8 @@ void FrmFoodSelect::SizeToLists() {
 }
 
 QString FrmFoodSelect::FoodLine(int code) const {
-    return QStr(FormatNumber(code, "000")) + QLatin1Char(' ') + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
+    // The general number format costs more than the line's other work; 300 lines at each opening.
+    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
 }
 
 QString FrmFoodSelect::KyuyoLine(int slot) const {

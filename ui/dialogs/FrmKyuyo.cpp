@@ -5,6 +5,7 @@
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
@@ -47,6 +48,7 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
     LstFood->setSelectionMode(QAbstractItemView::SingleSelection);
     LstFood->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     LstFood->setUniformItemSizes(true);
+    UseLineDelegate(LstFood);
     LstFood->setTextElideMode(Qt::ElideNone); // a long name is scrolled to, never shortened
     LstFood->hide();
 

@@ -8,6 +8,7 @@
 #include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
@@ -72,6 +73,7 @@ FrmSekkei::FrmSekkei(AppState& state, MainRoutines& main, int& topIndex)
     // Whole lines, so that the scroll bar's value is the first visible line.
     LstSekkei->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     LstSekkei->setUniformItemSizes(true);
+    UseLineDelegate(LstSekkei);
     PlaceTwips(LstSekkei, 240, 840, 4320, 4200);
 
     CmdRead = MakeButton(this, "CmdRead", QStringLiteral("読込(&R)"), kButtonLeft, 360, kButtonWidth, kButtonHeight);
