@@ -56,6 +56,7 @@ FrmKakaku::FrmKakaku(AppState& state, MainRoutines& main) : QDialog(main.Window(
 
     TxtInput = new TextBox(this);
     TxtInput->setObjectName(QStringLiteral("TxtInput"));
+    TxtInput->setAccessibleName(QStringLiteral("規格・価格")); // named after its cell once opened
     TxtInput->setFrame(false);
     TxtInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TxtInput->SetMaxLength(6);
