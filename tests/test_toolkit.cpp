@@ -9,6 +9,7 @@
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Program.h"
+#include "ui/toolkit/Style.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
@@ -28,9 +29,12 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <climits>
+#include <memory>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -514,9 +518,10 @@ namespace {
 
 // A list of the given lines painted by the style's own item drawing or by LineDelegate,
 // with a line selected and the focus on another.
-QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::TextElideMode elide, int width = 180) {
+QImage PaintedList(bool delegate, const QStringList& lines, bool focus, Qt::TextElideMode elide, int width = 180,
+                   const QFont& font = ToolkitFont(kGothic, 9)) {
     QWidget window;
-    window.setFont(ToolkitFont(kGothic, 9));
+    window.setFont(font);
     auto* list = new QListWidget(&window);
     list->setUniformItemSizes(true);
     list->setTextElideMode(elide);
@@ -567,4 +572,62 @@ TEST(LineDelegate, PaintsAsTheStyleDoes) {
         EXPECT_TRUE(PaintedList(false, lines, false, Qt::ElideRight, width) ==
                     PaintedList(true, lines, false, Qt::ElideRight, width))
             << "width " << width;
+}
+
+// The laid-out lines are kept for the run, across lists and windows: the same lines in
+// other fonts, in lists made after the first ones are gone, are laid out in their own font.
+TEST(LineDelegate, KeptLinesFollowTheFont) {
+    const QStringList lines = {QStringLiteral("001 稲わら"), QStringLiteral("002 チモシー乾草 (輸入)"),
+                               QStringLiteral("003 配合飼料 ｸﾞﾚｰﾄﾞA")};
+    const QFont fonts[] = {ToolkitFont(kGothic, 9), ToolkitFont(kPGothic, 9), ToolkitFont(kGothic, 9.75),
+                           ToolkitFont(kGothic, 9, true), ToolkitFont(kGothic, 9)};
+    // Narrow enough for some lines to be shortened in some of the fonts.
+    for (int width : {120, 140, 160, 240})
+        for (const QFont& font : fonts)
+            EXPECT_TRUE(PaintedList(false, lines, false, Qt::ElideRight, width, font) ==
+                        PaintedList(true, lines, false, Qt::ElideRight, width, font))
+                << font.family().toStdString() << " " << font.pointSizeF() << (font.bold() ? " bold" : "") << " width "
+                << width;
+}
+
+// The scroll bars are drawn in bands of lines; the bands must add up to the bar the
+// platform's style draws, whole or where only part of it is repainted.
+TEST(Style, BandedScrollBarsLookAsThePlatformDrawsThem) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> banded(NewToolkitStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    const struct {
+        Qt::Orientation orientation;
+        QSize size;
+        int value;
+        QRegion repainted; // empty: the whole bar
+    } cases[] = {
+        {Qt::Vertical, {17, 330}, 0, {}},     {Qt::Vertical, {17, 330}, 40, {}},
+        {Qt::Vertical, {17, 65}, 10, {}},     {Qt::Vertical, {17, 1000}, 99, {}},
+        {Qt::Vertical, {17, 330}, 50, QRegion(0, 70, 17, 150)},
+        {Qt::Vertical, {17, 330}, 50, QRegion(0, 0, 17, 30) + QRegion(0, 200, 17, 100)},
+        {Qt::Horizontal, {400, 17}, 30, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " value " << c.value);
+        QImage pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            QScrollBar bar(c.orientation);
+            bar.setStyle(i == 0 ? plain.get() : banded.get());
+            bar.setRange(0, 100);
+            bar.setPageStep(20);
+            bar.setValue(c.value);
+            bar.resize(c.size);
+            pictures[i] = QImage(c.size, QImage::Format_RGB32);
+            pictures[i].fill(Qt::magenta);
+            bar.render(&pictures[i], {}, c.repainted, QWidget::DrawChildren);
+        }
+        // Where the bar was repainted.
+        const QRegion inside = c.repainted.isEmpty() ? QRegion(QRect(QPoint(), c.size)) : c.repainted;
+        int differing = 0;
+        for (const QRect& r : inside)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) differing += pictures[0].pixel(x, y) != pictures[1].pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(pictures[0].pixel(inside.begin()->center()), QColor(Qt::magenta).rgb()) << "nothing was drawn";
+    }
 }

@@ -2,8 +2,11 @@
 #include "ui/toolkit/LineDelegate.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QListWidget>
 #include <QPainter>
+
+#include <vector>
 
 namespace zkt {
 namespace {
@@ -12,23 +15,45 @@ namespace {
 // keep every former text.
 constexpr qsizetype kMostKept = 2000;
 
+// The laid-out lines of every list, by font, kept for the run: the windows of 300 lines
+// open again and again on the same lines. Let go as the application ends, while the fonts
+// they were laid out in still exist.
+struct FontTexts {
+    QFont font;
+    QHash<QString, QStaticText> texts;
+};
+
+std::vector<FontTexts>& KeptTexts() {
+    static std::vector<FontTexts> kept;
+    return kept;
+}
+
+void ForgetTexts() { KeptTexts().clear(); }
+
 } // namespace
 
-const QStaticText& LineDelegate::Text(const QString& line, const QFont& font) const {
-    if (font != m_font) {
-        m_texts.clear();
-        m_font = font;
+const QStaticText& LineDelegate::Text(const QString& line, const QFont& font) {
+    std::vector<FontTexts>& kept = KeptTexts();
+    qsizetype count = 0;
+    FontTexts* inFont = nullptr;
+    for (FontTexts& f : kept) {
+        count += f.texts.size();
+        if (f.font == font) inFont = &f;
     }
-    auto it = m_texts.find(line);
-    if (it == m_texts.end()) {
-        if (m_texts.size() >= kMostKept) m_texts.clear();
-        QStaticText text(line);
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font);
-        it = m_texts.insert(line, text);
+    if (!inFont) {
+        if (kept.empty()) qAddPostRoutine(ForgetTexts);
+        inFont = &kept.emplace_back(FontTexts{font, {}});
     }
-    return *it;
+    auto it = inFont->texts.find(line);
+    if (it != inFont->texts.end()) return *it;
+    if (count >= kMostKept) {
+        for (FontTexts& f : kept) f.texts.clear();
+    }
+    QStaticText text(line);
+    text.setTextFormat(Qt::PlainText);
+    text.setPerformanceHint(QStaticText::AggressiveCaching);
+    text.prepare(QTransform(), font);
+    return *inFont->texts.insert(line, text);
 }
 
 void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QHash>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
@@ -10,7 +9,7 @@ class QListWidget;
 namespace zkt {
 
 // Paints a list's plain one-line texts as the style's own item drawing does, from a laid-out
-// text kept per line: the style lays each line out anew at every paint, three times over,
+// text kept per line and font for the run: the style lays each line out anew at every paint, three times over,
 // which made a window of long lists slow to open. Anything but a plain line (an icon, a
 // check box, wrapping, an editor, a line too long for its row) is left to the style.
 class LineDelegate final : public QStyledItemDelegate {
@@ -19,9 +18,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    const QStaticText& Text(const QString& line, const QFont& font) const;
-    mutable QHash<QString, QStaticText> m_texts;
-    mutable QFont m_font;
+    // The line laid out in the font, from the texts kept for every list.
+    static const QStaticText& Text(const QString& line, const QFont& font);
 };
 
 // Gives the list a LineDelegate of its own.

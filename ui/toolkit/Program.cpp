@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Pictures.h"
+#include "ui/toolkit/Style.h"
 
 #include <QApplication>
 #include <QDate>
@@ -98,6 +99,7 @@ void SetUpApplication(QApplication& app) {
     // environment itself.
     if (strcasecmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     RegisterFontSubstitutions();
+    InstallToolkitStyle(app);
     app.setFont(ToolkitFont(kPGothic, 9));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "ui/toolkit/Style.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
+
+#include <algorithm>
+
+namespace zkt {
+namespace {
+
+// Qt's raster engine hands any fill of about a hundred lines or more to its thread pool
+// and waits for the threads, however narrow the fill: a vertical scroll bar's groove,
+// slider and edges cost a thread hand-off each, milliseconds on a busy machine, for a few
+// thousand pixels. Each band of a tall bar is drawn on a picture of fewer lines instead,
+// where every fill stays on this thread, and the picture laid on the bar. (Clipping to
+// the band is not enough: the style sets clips of its own for the groove.) The groove
+// covers the bar, so the bands start transparent.
+constexpr int kBand = 64;
+
+class ToolkitStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const QRect r = option->rect;
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        if (control != CC_ScrollBar || r.height() <= kBand || painter->deviceTransform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        for (int y = r.top(); y <= r.bottom(); y += kBand) {
+            const int lines = std::min(kBand, r.bottom() + 1 - y);
+            QImage band(QSize(r.width(), lines) * ratio, QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(ratio);
+            band.fill(Qt::transparent);
+            {
+                QPainter p(&band);
+                p.translate(-r.left(), -y);
+                QProxyStyle::drawComplexControl(control, option, &p, widget);
+            }
+            painter->drawImage(QPoint(r.left(), y), band);
+        }
+    }
+};
+
+} // namespace
+
+QStyle* NewToolkitStyle(QStyle* base) { return new ToolkitStyle(base); }
+
+void InstallToolkitStyle(QApplication& app) { app.setStyle(NewToolkitStyle()); }
+
+} // namespace zkt
