@@ -8,6 +8,7 @@
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace zkt {
 
@@ -32,7 +34,14 @@ public:
     explicit PreviewPage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void SetImage(QImage image) {
         m_image = std::move(image);
+        m_description.reset();
         update();
+    }
+    // The page's text, for screen readers; asked for only when one reads the page.
+    std::function<QString()> Describe;
+    const QString& Description() {
+        if (!m_description) m_description = Describe ? Describe() : QString();
+        return *m_description;
     }
     std::function<void()> Clicked;
     std::function<void(QKeyEvent*)> Key;
@@ -55,7 +64,27 @@ protected:
 
 private:
     QImage m_image;
+    std::optional<QString> m_description;
 };
+
+namespace {
+
+// A screen reader cannot read a picture: the page reads as its text.
+class PreviewPageAccessible final : public QAccessibleWidget {
+public:
+    explicit PreviewPageAccessible(PreviewPage* page) : QAccessibleWidget(page, QAccessible::Client) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) return static_cast<PreviewPage*>(widget())->Description();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* PreviewPageFactory(const QString&, QObject* object) {
+    auto* page = dynamic_cast<PreviewPage*>(object);
+    return page ? new PreviewPageAccessible(page) : nullptr;
+}
+
+} // namespace
 
 namespace {
 
@@ -112,6 +141,13 @@ FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
     PicPreview->setObjectName(QStringLiteral("PicPreview"));
     PicPreview->setAccessibleName(QStringLiteral("印刷プレビュー"));
     PicPreview->setFocusPolicy(Qt::StrongFocus);
+    static const bool readable = (QAccessible::installFactory(PreviewPageFactory), true);
+    (void)readable;
+    PicPreview->Describe = [this] {
+        RecordingTarget text;
+        PrintPage(m_state, m_kind, text, kPreviewTitleSize, kPreviewBodySize);
+        return text.Texts().join(QLatin1Char('\n'));
+    };
     Vscrl = new QScrollBar(Qt::Vertical, this);
     Vscrl->setObjectName(QStringLiteral("Vscrl"));
     Vscrl->setAccessibleName(QStringLiteral("縦スクロール"));
@@ -209,11 +245,6 @@ void FrmPreview::DrawPreview() {
         PrintPage(m_state, m_kind, page, kPreviewTitleSize * m_zoom, kPreviewBodySize * m_zoom);
     }
     PicPreview->SetImage(std::move(image));
-
-    // A screen reader cannot read a picture: the page's text is its description.
-    RecordingTarget text;
-    PrintPage(m_state, m_kind, text, kPreviewTitleSize, kPreviewBodySize);
-    PicPreview->setAccessibleDescription(text.Texts().join(QLatin1Char('\n')));
 }
 
 void FrmPreview::SetZoom(double zoom) {

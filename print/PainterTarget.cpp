@@ -38,11 +38,28 @@ double PainterTarget::HalfWidth() const {
     return m_metrics.horizontalAdvance(QLatin1Char('0'));
 }
 
+double PainterTarget::Advance(const QString& item) {
+    // The IPA fonts have neither kerning nor ligatures: a text's advance is the sum of its
+    // characters', each measured once, where shaping the text anew cost as much as drawing
+    // it. Characters that need shaping, or another font, are measured in their text.
+    double sum = 0;
+    for (const QChar c : item) {
+        auto advance = m_advances.constFind(c.unicode());
+        if (advance == m_advances.cend()) {
+            const bool single = !c.isSurrogate() && c.category() != QChar::Mark_NonSpacing &&
+                                c.category() != QChar::Mark_SpacingCombining && c.category() != QChar::Mark_Enclosing &&
+                                c.category() != QChar::Other_Format && c.unicode() >= 0x20 && m_metrics.inFont(c);
+            advance = m_advances.insert(c.unicode(), single ? m_metrics.horizontalAdvance(c) : -1);
+        }
+        if (*advance < 0) return m_metrics.horizontalAdvance(item);
+        sum += *advance;
+    }
+    return sum;
+}
+
 void PainterTarget::Print(const QString& item) {
     if (m_painter.isActive()) m_painter.drawText(QPointF(m_x, m_y + m_metrics.ascent()), item);
-    auto advance = m_advances.constFind(item);
-    if (advance == m_advances.cend()) advance = m_advances.insert(item, m_metrics.horizontalAdvance(item));
-    m_x += *advance;
+    m_x += Advance(item);
 }
 
 void PainterTarget::Tab(int column) {

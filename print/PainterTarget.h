@@ -39,6 +39,9 @@ public:
     void Line(double x1, double y1, double x2, double y2, bool box) override;
     void Cls() override;
     void EndDoc() override;
+    // How far printing `item` in the current font moves the position, in device units: as
+    // far as the shaped text reaches.
+    double Advance(const QString& item);
     double PrintableWidth() const override { return m_printable.width(); }
     double PrintableHeight() const override { return m_printable.height(); }
 
@@ -51,10 +54,10 @@ private:
     QPainter m_painter;
     QSizeF m_printable; // twips
     QFont m_font;
-    // The current font's metrics on the device, and the advances of the items printed in it:
-    // a printout repeats its rules, headings and units, each shaped once.
+    // The current font's metrics on the device, and the advances of the characters printed
+    // in it (-1: one to be measured in its text).
     QFontMetricsF m_metrics;
-    QHash<QString, double> m_advances;
+    QHash<char16_t, double> m_advances;
     double m_x = 0, m_y = 0; // device units from the top left of the printable area
     bool m_sent = false;
 };

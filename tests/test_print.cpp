@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The print dialog, the preview and the PDF file, driven through the File menu.
+#include "calc/CalcRation.h"
 #include "print/FrmPreview.h"
 #include "print/FrmPrint.h"
+#include "print/PainterTarget.h"
 #include "print/Printer.h"
+#include "print/Printouts.h"
+#include "print/RecordingTarget.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/MainWindowTest.h"
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Program.h"
 #include "ui/toolkit/Twips.h"
 
@@ -12,6 +17,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPrinter>
@@ -458,3 +465,30 @@ TEST(PdfFileName, FromTheDesignTitle) {
 }
 
 } // namespace
+
+// A printed text moves the position as far as its shaped text reaches, whether measured
+// from its characters or, where they need shaping or another font, as a whole: every text
+// of both printouts and a few that need shaping, in each font and size of the preview.
+TEST(PainterTarget, AdvanceIsTheShapedTextsWidth) {
+    AppState s = WorkedExample();
+    CalcRation(s);
+    RecordingTarget recorded;
+    PrintResult(s, recorded, kPreviewTitleSize, kPreviewBodySize);
+    PrintSeibun(s, recorded, kPreviewTitleSize, kPreviewBodySize);
+    QStringList texts = recorded.Texts();
+    texts << QStringLiteral("ｶﾞﾞ半角") << QStringLiteral("e\u0301t\u0308e") << QStringLiteral("飼料😀名")
+          << QStringLiteral("한국어") << QStringLiteral("a\tb") << QStringLiteral("\u200b零幅") << QString()
+          << QStringLiteral("①髙～∑") << QStringLiteral("AV To Wa");
+    QImage page(600, 800, QImage::Format_RGB32);
+    PainterTarget target(page, QSizeF(9000, 12000));
+    for (const QString& family : {kGothic, kPGothic})
+        for (double zoom : {0.6, 0.75, 1.0})
+            for (double size : {kPreviewTitleSize, kPreviewBodySize})
+                for (bool bold : {false, true}) {
+                    target.SetFont(family, size * zoom, bold);
+                    const QFontMetricsF metrics(ToolkitFont(family, size * zoom, bold), &page);
+                    for (const QString& text : texts)
+                        EXPECT_EQ(target.Advance(text), metrics.horizontalAdvance(text))
+                            << family.toStdString() << " " << size * zoom << (bold ? " bold " : " ") << text.toStdString();
+                }
+}
