@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Shows the composition editor and view offscreen with long texts, the print dialog and
-// the preview of the worked ration, and the about box, and saves each as a PNG, to look at
-// clipped or overlapping texts: dialog-shots [directory].
+// the preview of the worked ration, the about box and the splash window, and saves each
+// as a PNG, to look at clipped or overlapping texts: dialog-shots [directory].
 #include "calc/CalcRation.h"
 #include "print/FrmPreview.h"
 #include "print/FrmPrint.h"
@@ -10,6 +10,7 @@
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmFoodShow.h"
+#include "ui/main/FrmStart.h"
 #include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Program.h"
 
@@ -101,5 +102,8 @@ int main(int argc, char** argv) {
     Save(about, dir, "about");
     zkt::FrmAboutZKT aboutLong(&main, QStringLiteral("/home/ユーザー/とても長いフォルダの名前/その下のフォルダ/zkt"));
     Save(aboutLong, dir, "about-long-path");
+
+    zkt::FrmStart splash;
+    Save(splash, dir, "splash");
     return 0;
 }
