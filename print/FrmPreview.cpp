@@ -113,6 +113,9 @@ void SetUpBar(QScrollBar* bar, double length, double view) {
 
 FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
     : QDialog(mainWindow), m_state(state), m_kind(kind) {
+    // Before the page exists: a screen reader asks for it as soon as it is named.
+    static const bool readable = (QAccessible::installFactory(PreviewPageFactory), true);
+    (void)readable;
     setObjectName(QStringLiteral("FrmPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     // Sizable, no minimise button.
@@ -141,8 +144,6 @@ FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
     PicPreview->setObjectName(QStringLiteral("PicPreview"));
     PicPreview->setAccessibleName(QStringLiteral("印刷プレビュー"));
     PicPreview->setFocusPolicy(Qt::StrongFocus);
-    static const bool readable = (QAccessible::installFactory(PreviewPageFactory), true);
-    (void)readable;
     PicPreview->Describe = [this] {
         RecordingTarget text;
         PrintPage(m_state, m_kind, text, kPreviewTitleSize, kPreviewBodySize);
