@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -593,8 +594,10 @@ TEST(LineDelegate, KeptLinesFollowTheFont) {
 // The scroll bars are drawn in bands of lines; the bands must add up to the bar the
 // platform's style draws, whole or where only part of it is repainted.
 TEST(Style, BandedScrollBarsLookAsThePlatformDrawsThem) {
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    std::unique_ptr<QStyle> banded(NewToolkitStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  for (const QString& key : QStyleFactory::keys()) {
+    SCOPED_TRACE(key.toStdString());
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(key));
+    std::unique_ptr<QStyle> banded(NewToolkitStyle(QStyleFactory::create(key)));
     const struct {
         Qt::Orientation orientation;
         QSize size;
@@ -630,4 +633,18 @@ TEST(Style, BandedScrollBarsLookAsThePlatformDrawsThem) {
         EXPECT_EQ(differing, 0);
         EXPECT_NE(pictures[0].pixel(inside.begin()->center()), QColor(Qt::magenta).rgb()) << "nothing was drawn";
     }
+  }
+}
+
+// The style the user chose (-style, QT_STYLE_OVERRIDE) stays the style in use.
+TEST(Style, InstalledOverTheStyleInUse) {
+    QApplication* app = qApp;
+    app->setStyle(QStringLiteral("Windows"));
+    InstallToolkitStyle(*app);
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name().toLower(), QStringLiteral("windows"));
+    app->setStyle(QStringLiteral("Fusion"));
+    InstallToolkitStyle(*app);
+    EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name().toLower(), QStringLiteral("fusion"));
 }

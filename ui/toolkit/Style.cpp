@@ -17,18 +17,22 @@ namespace {
 // slider and edges cost a thread hand-off each, milliseconds on a busy machine, for a few
 // thousand pixels. Each band of a tall bar is drawn on a picture of fewer lines instead,
 // where every fill stays on this thread, and the picture laid on the bar. (Clipping to
-// the band is not enough: the style sets clips of its own for the groove.) The groove
-// covers the bar, so the bands start transparent.
+// the band is not enough: the style sets clips of its own for the groove.) Only for the
+// Fusion style, the one this draws pixel for pixel as it draws itself: its groove covers
+// the bar, so the bands start transparent; other styles draw their edges as lines, whose
+// last pixel Qt leaves out where a line enters a band from outside it.
 constexpr int kBand = 64;
 
 class ToolkitStyle final : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit ToolkitStyle(QStyle* base)
+        : QProxyStyle(base), m_banded(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
         const QRect r = option->rect;
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-        if (control != CC_ScrollBar || r.height() <= kBand || painter->deviceTransform().type() > QTransform::TxTranslate) {
+        if (!m_banded || control != CC_ScrollBar || r.height() <= kBand ||
+            painter->deviceTransform().type() > QTransform::TxTranslate) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
@@ -45,12 +49,19 @@ public:
             painter->drawImage(QPoint(r.left(), y), band);
         }
     }
+
+private:
+    bool m_banded;
 };
 
 } // namespace
 
 QStyle* NewToolkitStyle(QStyle* base) { return new ToolkitStyle(base); }
 
-void InstallToolkitStyle(QApplication& app) { app.setStyle(NewToolkitStyle()); }
+void InstallToolkitStyle(QApplication& app) {
+    // Over the style in use, which honours -style and QT_STYLE_OVERRIDE; the proxy takes it
+    // over, so replacing the application's style does not delete it.
+    app.setStyle(NewToolkitStyle(QApplication::style()));
+}
 
 } // namespace zkt

@@ -10,7 +10,7 @@ namespace zkt {
 // it owns `base`.
 QStyle* NewToolkitStyle(QStyle* base = nullptr);
 
-// The application's style: NewToolkitStyle over the platform's.
+// The application's style: NewToolkitStyle over the one in use.
 void InstallToolkitStyle(QApplication& app);
 
 } // namespace zkt
