@@ -17,10 +17,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -467,28 +469,43 @@ TEST(PdfFileName, FromTheDesignTitle) {
 } // namespace
 
 // A printed text moves the position as far as its shaped text reaches, whether measured
-// from its characters or, where they need shaping or another font, as a whole: every text
-// of both printouts and a few that need shaping, in each font and size of the preview.
+// from its characters or, where they need shaping or another font, as a whole: every item
+// of both printouts and a few texts that need shaping, in each font and size of the
+// preview's page and of the printed page.
 TEST(PainterTarget, AdvanceIsTheShapedTextsWidth) {
     AppState s = WorkedExample();
     CalcRation(s);
     RecordingTarget recorded;
     PrintResult(s, recorded, kPreviewTitleSize, kPreviewBodySize);
     PrintSeibun(s, recorded, kPreviewTitleSize, kPreviewBodySize);
-    QStringList texts = recorded.Texts();
+    QStringList texts;
+    for (const auto& line : recorded.Lines())
+        for (const auto& item : line.Items) texts << item.Text;
+    ASSERT_GT(texts.size(), 100);
     texts << QStringLiteral("ｶﾞﾞ半角") << QStringLiteral("e\u0301t\u0308e") << QStringLiteral("飼料😀名")
           << QStringLiteral("한국어") << QStringLiteral("a\tb") << QStringLiteral("\u200b零幅") << QString()
           << QStringLiteral("①髙～∑") << QStringLiteral("AV To Wa");
-    QImage page(600, 800, QImage::Format_RGB32);
-    PainterTarget target(page, QSizeF(9000, 12000));
-    for (const QString& family : {kGothic, kPGothic})
-        for (double zoom : {0.6, 0.75, 1.0})
-            for (double size : {kPreviewTitleSize, kPreviewBodySize})
+    const auto check = [&](QPaintDevice& device, PainterTarget& target, std::initializer_list<double> sizes) {
+        for (const QString& family : {kGothic, kPGothic})
+            for (double size : sizes)
                 for (bool bold : {false, true}) {
-                    target.SetFont(family, size * zoom, bold);
-                    const QFontMetricsF metrics(ToolkitFont(family, size * zoom, bold), &page);
+                    target.SetFont(family, size, bold);
+                    const QFontMetricsF metrics(ToolkitFont(family, size, bold), &device);
                     for (const QString& text : texts)
                         EXPECT_EQ(target.Advance(text), metrics.horizontalAdvance(text))
-                            << family.toStdString() << " " << size * zoom << (bold ? " bold " : " ") << text.toStdString();
+                            << family.toStdString() << " " << size << (bold ? " bold " : " ") << text.toStdString();
                 }
+    };
+    QImage page(600, 800, QImage::Format_RGB32);
+    PainterTarget preview(page, QSizeF(9000, 12000));
+    check(page, preview,
+          {kPreviewTitleSize * 0.6, kPreviewBodySize * 0.6, kPreviewTitleSize * 0.75, kPreviewBodySize * 0.75,
+           kPreviewTitleSize, kPreviewBodySize});
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(1200);
+    PainterTarget paper(writer);
+    ASSERT_TRUE(paper.Active());
+    check(writer, paper, {kPaperTitleSize, kPaperBodySize});
 }
