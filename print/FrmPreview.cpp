@@ -84,10 +84,6 @@ QAccessibleInterface* PreviewPageFactory(const QString&, QObject* object) {
     return page ? new PreviewPageAccessible(page) : nullptr;
 }
 
-} // namespace
-
-namespace {
-
 constexpr double kMenuHeight = 400, kPageInset = 100, kScrollSlack = 250;
 constexpr double kMinWidth = 2000, kMinHeight = 1000;
 
