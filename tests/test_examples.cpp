@@ -139,8 +139,7 @@ TEST_F(ExampleLibrary, FileIsWhatTheProgramSaves) {
 }
 
 // One worked ration per common state of a cow. The requirements are worked by hand from the
-// requirement model, not taken from the program: designs 1 to 4 are the cows whose
-// requirements the model's own worked cases give, design 5 was worked separately.
+// requirement formulas, to two decimals, not taken from the program's output.
 struct WorkedRation {
     int Number;
     const char* State;
