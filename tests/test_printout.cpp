@@ -216,7 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CowCase{"gain_0_5_as_point_5", {300, 0, 0, 0, 0.5f},
                               "     体重 :  300 kg       0  産      増体量 :  .5 kg/day"},
                       CowCase{"everything", {350, 1, 0.6, 1, 0.25f},
-                              "     体重 :  350 kg       1  産      乳量 :  .6 kg      妊娠末期      増体量 :  .25 kg/day"}),
+                              "     体重 :  350 kg       1  産      乳量 :  .6 kg      妊娠末期      増体量 :  .25 kg/day"},
+                      // A gain the calculation ignores for a parous cow is not printed: an empty
+                      // design read gives DG 3 whatever the parity.
+                      CowCase{"gain_of_an_empty_design_at_parity_3", {600, 3, 0, 0, 3.0f}, "     体重 :  600 kg       3  産"},
+                      CowCase{"gain_at_parity_2", {500, 2, 7.5, 1, 0.5f},
+                              "     体重 :  500 kg       2  産      乳量 :  7.5 kg      妊娠末期"},
+                      CowCase{"gain_at_parity_1_5", {500, 1.5, 0, 0, 0.5f}, "     体重 :  500 kg       1.5  産"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintResult, FedFeedsCloseUpAndLongNamesPushTheAmountDown) {
