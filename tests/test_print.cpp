@@ -213,13 +213,28 @@ TEST_F(PrintTest, EnterInTheNamePrintsTheHeadedPage) {
     EXPECT_TRUE(text->contains(QStringLiteral("山田 様"))) << text->toStdString();
 }
 
-TEST_F(PrintTest, EnterOnAFocusedButtonIsThatButton) {
+// Enter anywhere is "&Print", also on another button (Return and the keypad's Enter);
+// Space still presses the focused button, so Cancel stays one key away.
+TEST_F(PrintTest, EnterOnAnyButtonPrintsSpacePressesIt) {
+    for (const char* button : {"CmdCancel", "CmdPreview", "CmdPdf", "CmdOk"})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QFile::remove(File(QStringLiteral("printer.pdf")));
+            InPrintDialog([&](FrmPrint* d) {
+                auto* b = Child<QPushButton>(d, button);
+                b->setFocus();
+                QTest::keyClick(b, key);
+                EXPECT_FALSE(d->isVisible()) << button;
+                EXPECT_EQ(d->Result(), FrmPrint::Outcome::Print) << button;
+            });
+            EXPECT_TRUE(Printed()) << button;
+        }
+    QFile::remove(File(QStringLiteral("printer.pdf")));
     InPrintDialog([](FrmPrint* d) {
         auto* cancel = Child<QPushButton>(d, "CmdCancel");
         cancel->setFocus();
-        QTest::keyClick(cancel, Qt::Key_Return);
+        QTest::keyClick(cancel, Qt::Key_Space);
         EXPECT_FALSE(d->isVisible());
-        EXPECT_EQ(d->PrintOutcome(), 0);
+        EXPECT_EQ(d->Result(), FrmPrint::Outcome::Closed);
     });
     EXPECT_FALSE(Printed());
 }
