@@ -100,8 +100,8 @@ FrmPrint::FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWid
     TxtYear->setFocus();
 }
 
-// Enter prints from anywhere but a button, which answers Enter itself (a user who moved to
-// "&Cancel" means cancel); Escape cancels.
+// Enter prints from anywhere, a focused button included (Space presses that button, and
+// its mnemonic reaches it); Escape cancels.
 bool FrmPrint::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -109,7 +109,7 @@ bool FrmPrint::eventFilter(QObject* watched, QEvent* e) {
             reject();
             return true;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPushButton*>(watched)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Print();
             return true;
         }

@@ -57,6 +57,8 @@ double PainterTarget::Advance(const QString& item) {
     return sum;
 }
 
+double PainterTarget::TextWidth(const QString& item) { return Advance(item) * 1440.0 / m_device.logicalDpiX(); }
+
 void PainterTarget::Print(const QString& item) {
     if (m_painter.isActive()) m_painter.drawText(QPointF(m_x, m_y + m_metrics.ascent()), item);
     m_x += Advance(item);

@@ -42,6 +42,7 @@ public:
     // How far printing `item` in the current font moves the position, in device units: as
     // far as the shaped text reaches.
     double Advance(const QString& item);
+    double TextWidth(const QString& item) override;
     double PrintableWidth() const override { return m_printable.width(); }
     double PrintableHeight() const override { return m_printable.height(); }
 

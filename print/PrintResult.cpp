@@ -35,7 +35,9 @@ void CowLine(const CowStates& c, PrintTarget& t) {
         t.Spaces(6);
         t.Print(QStringLiteral("妊娠末期"));
     }
-    if (c.DG != 0) {
+    // The gain counts only for a growing cow (parity 0 or 1); beyond that the calculation
+    // ignores it, and a design read from the file can still hold one.
+    if (c.DG != 0 && !(c.San > 1)) {
         t.Spaces(6);
         t.Print(QStringLiteral("増体量 : ") + Plain(c.DG, 7) + QStringLiteral("kg/day"));
     }

@@ -3,6 +3,7 @@
 
 #include "files/SafeFile.h"
 #include "print/PainterTarget.h"
+#include "print/PrintQueue.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 
@@ -90,8 +91,16 @@ QPageLayout PdfPageLayout() {
                        QPageLayout::Millimeter);
 }
 
+// A page that goes to a file is Qt's to report. One that goes to a queue is checked with
+// CUPS before and after: Qt's engine ignores CUPS's refusal of the job.
 bool PrintOnPrinter(AppState& s, PrintKind kind) {
-    if (Draw(s, kind, SystemPrinter())) return true;
+    QPrinter& printer = SystemPrinter();
+    const bool printed = [&] {
+        if (printer.outputFormat() != QPrinter::NativeFormat) return Draw(s, kind, printer);
+        const QueueJob job(printer.printerName());
+        return job.Accepting() && Draw(s, kind, printer) && job.Created();
+    }();
+    if (printed) return true;
     MsgBox(QStringLiteral("印刷できませんでした。\rプリンタの状態を確かめてください。"), kMbExclamation);
     return false;
 }

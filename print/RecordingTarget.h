@@ -36,6 +36,7 @@ public:
     void Line(double x1, double y1, double x2, double y2, bool box) override;
     void Cls() override;
     void EndDoc() override { ++m_docs; }
+    double TextWidth(const QString& item) override { return Columns(item) * HalfWidth() * 20; }
     double PrintableWidth() const override { return m_width; }
     double PrintableHeight() const override { return m_height; }
 

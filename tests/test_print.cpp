@@ -213,13 +213,28 @@ TEST_F(PrintTest, EnterInTheNamePrintsTheHeadedPage) {
     EXPECT_TRUE(text->contains(QStringLiteral("山田 様"))) << text->toStdString();
 }
 
-TEST_F(PrintTest, EnterOnAFocusedButtonIsThatButton) {
+// Enter anywhere is "&Print", also on another button (Return and the keypad's Enter);
+// Space still presses the focused button, so Cancel stays one key away.
+TEST_F(PrintTest, EnterOnAnyButtonPrintsSpacePressesIt) {
+    for (const char* button : {"CmdCancel", "CmdPreview", "CmdPdf", "CmdOk"})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QFile::remove(File(QStringLiteral("printer.pdf")));
+            InPrintDialog([&](FrmPrint* d) {
+                auto* b = Child<QPushButton>(d, button);
+                b->setFocus();
+                QTest::keyClick(b, key);
+                EXPECT_FALSE(d->isVisible()) << button;
+                EXPECT_EQ(d->Result(), FrmPrint::Outcome::Print) << button;
+            });
+            EXPECT_TRUE(Printed()) << button;
+        }
+    QFile::remove(File(QStringLiteral("printer.pdf")));
     InPrintDialog([](FrmPrint* d) {
         auto* cancel = Child<QPushButton>(d, "CmdCancel");
         cancel->setFocus();
-        QTest::keyClick(cancel, Qt::Key_Return);
+        QTest::keyClick(cancel, Qt::Key_Space);
         EXPECT_FALSE(d->isVisible());
-        EXPECT_EQ(d->PrintOutcome(), 0);
+        EXPECT_EQ(d->Result(), FrmPrint::Outcome::Closed);
     });
     EXPECT_FALSE(Printed());
 }
@@ -508,4 +523,39 @@ TEST(PainterTarget, AdvanceIsTheShapedTextsWidth) {
     PainterTarget paper(writer);
     ASSERT_TRUE(paper.Active());
     check(writer, paper, {kPaperTitleSize, kPaperBodySize});
+}
+
+// A farmer and a designer of 20 full-width characters: the first line ends inside the
+// printable width, on the preview's page at each zoom (its fonts hinted to whole pixels)
+// and on paper, with its last text reaching close to the edge rather than cut short.
+TEST(PainterTarget, LongNamesKeepTheFirstLineOnThePage) {
+    AppState s = WorkedExample();
+    CalcRation(s);
+    s.PrintHeader = {"2024", "05", "01", "あいうえおかきくけこさしすせそたちつてと"};
+    s.CurUserName = "一二三四五六七八九十壱弐参四五六七八九十";
+    const struct {
+        double dpi, zoom, title, body;
+    } pages[] = {{96, 0.6, kPreviewTitleSize * 0.6, kPreviewBodySize * 0.6},
+                 {96, 0.75, kPreviewTitleSize * 0.75, kPreviewBodySize * 0.75},
+                 {96, 1, kPreviewTitleSize, kPreviewBodySize},
+                 {600, 1, kPaperTitleSize, kPaperBodySize}};
+    for (const auto& p : pages) {
+        const double printable = 10772 * p.zoom; // A4 portrait less 10 mm margins, twips
+        const int edge = static_cast<int>(printable * p.dpi / 1440);
+        // Twice the printable width, and high enough for the first line and the empty two.
+        QImage image(2 * edge, static_cast<int>(p.body * 3 / 72 * p.dpi), QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(p.dpi / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(p.dpi / 0.0254)));
+        image.fill(Qt::white);
+        {
+            PainterTarget t(image, QSizeF(printable, 15705 * p.zoom));
+            PrintResult(s, t, p.title, p.body);
+        }
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) right = std::max(right, x);
+        EXPECT_LT(right, edge) << p.dpi << " dpi, zoom " << p.zoom;
+        EXPECT_GT(right, 0.95 * edge) << p.dpi << " dpi, zoom " << p.zoom;
+    }
 }

@@ -19,8 +19,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -83,9 +87,53 @@ protected:
         return docs;
     }
 
+    static int SpooledCount() {
+        return static_cast<int>(QDir(Spool() + QStringLiteral("/spool")).entryList({QStringLiteral("d*")}, QDir::Files).size());
+    }
+
     static std::unique_ptr<QTemporaryDir> s_dir;
     static QString s_skip;
 };
+
+// A CUPS command on the private queue (CUPS_SERVER is set); the test fails when it fails.
+void Cups(const QStringList& command) {
+    QProcess p;
+    p.start(command.first(), command.mid(1));
+    ASSERT_TRUE(p.waitForFinished(10000)) << command.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(p.exitCode(), 0) << command.join(QLatin1Char(' ')).toStdString() << ": " << p.readAllStandardError().toStdString();
+}
+
+// The queue refuses jobs while it lives, and takes them again after, whatever the test did.
+class Refusal {
+public:
+    Refusal(const QStringList& refuse, QStringList restore) : m_restore(std::move(restore)) { Cups(refuse); }
+    ~Refusal() { Cups(m_restore); }
+    Refusal(const Refusal&) = delete;
+    Refusal& operator=(const Refusal&) = delete;
+
+private:
+    QStringList m_restore;
+};
+
+const QString kNotPrinted = QStringLiteral("印刷できませんでした。\rプリンタの状態を確かめてください。");
+
+// The jobs waiting on the queue, as lpstat lists them.
+QByteArray Jobs() {
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("ZKT-PDF")});
+    p.waitForFinished(10000);
+    return p.readAllStandardOutput();
+}
+
+// Whether a process still runs (a zombie waiting for its parent has ended).
+bool Running(pid_t pid) {
+    if (kill(pid, 0) != 0) return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
 
 std::unique_ptr<QTemporaryDir> PrintQueueTest::s_dir;
 QString PrintQueueTest::s_skip;
@@ -134,6 +182,73 @@ TEST_F(PrintQueueTest, WithTheQueueThePreviewOpens) {
         }, d);
         Child<QPushButton>(d, "CmdPreview")->click();
     });
+}
+
+// A queue that rejects jobs (as a paused or offline shared printer does), and one that
+// takes jobs but not of this user: Qt reports both as printed. Either way, from the dialog
+// and from the preview, the page is said not to be printed and no job is left.
+TEST_F(PrintQueueTest, AJobTheQueueRefusesIsReported) {
+    const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    const QString queue = QStringLiteral("ZKT-PDF");
+    const struct {
+        const char* name;
+        QStringList refuse, restore;
+    } refusals[] = {
+        {"rejecting jobs", {QStringLiteral("cupsreject"), queue}, {QStringLiteral("cupsaccept"), queue}},
+        {"user not allowed",
+         {QStringLiteral("lpadmin"), QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("deny:") + user},
+         {QStringLiteral("lpadmin"), QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("allow:all")}},
+    };
+    const int spooled = SpooledCount();
+    const QByteArray jobs = Jobs();
+    for (const auto& r : refusals) {
+        const Refusal refusal(r.refuse, r.restore);
+        {
+            ScriptedMsgBox boxes;
+            boxes.Answer(kIdOk, kNotPrinted);
+            InPrintDialog([](FrmPrint* d) { Child<QPushButton>(d, "CmdOk")->click(); });
+            ASSERT_EQ(boxes.Boxes().size(), 1u) << r.name << ", from the print dialog";
+            EXPECT_EQ(boxes.Boxes()[0].style, kMbExclamation);
+            EXPECT_EQ(boxes.Boxes()[0].title, kAppTitle);
+        }
+        InPrintDialog([&](FrmPrint* d) {
+            WhenModal([&](QWidget* w) {
+                auto* p = qobject_cast<FrmPreview*>(w);
+                ASSERT_NE(p, nullptr);
+                ScriptedMsgBox boxes;
+                boxes.Answer(kIdOk, kNotPrinted);
+                Child<QPushButton>(p, "CmdPrint")->click();
+                EXPECT_EQ(boxes.Boxes().size(), 1u) << r.name << ", from the preview";
+                EXPECT_TRUE(p->isVisible());
+                p->reject();
+            }, d);
+            Child<QPushButton>(d, "CmdPreview")->click();
+        });
+    }
+    EXPECT_EQ(SpooledCount(), spooled);
+    EXPECT_EQ(Jobs(), jobs);
+}
+
+// Nothing of a test outlives it: the daemon ends with the process that started it, also
+// when that one is killed before it can stop the daemon.
+TEST(PrintQueueScript, TheDaemonEndsWithTheProcessThatStartedIt) {
+    QTemporaryDir dir;
+    const QString spool = dir.path() + QStringLiteral("/cups");
+    QProcess owner;
+    owner.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("\"$0\" start \"$1\" >/dev/null || exit $?; kill -9 $$"),
+                                         kScript, spool});
+    ASSERT_TRUE(owner.waitForFinished(30000));
+    if (owner.exitStatus() == QProcess::NormalExit)
+        GTEST_SKIP() << "no private print queue on this machine: " << owner.readAllStandardError().trimmed().toStdString();
+    QFile pidFile(spool + QStringLiteral("/daemon.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t daemon = pidFile.readAll().trimmed().toInt();
+    ASSERT_GT(daemon, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (Running(daemon) && clock.elapsed() < 5000) QThread::msleep(50);
+    EXPECT_FALSE(Running(daemon)) << "cupsd " << daemon << " outlived the process that started it";
+    if (Running(daemon)) kill(daemon, SIGTERM);
 }
 
 } // namespace

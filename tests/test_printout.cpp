@@ -179,6 +179,41 @@ TEST(PrintResult, FibreAndRatioLinesWithTheirRanges) {
     EXPECT_EQ(t.Lines().size(), fibre + 10);
 }
 
+// A farmer and a designer of 20 full-width characters need about 130 columns where A4
+// portrait holds 110 in the body font: the designer's name gives way behind an ellipsis,
+// and nothing else of the first line is lost, on both printouts.
+TEST(PrintHead, LongNamesKeepTheWholeFirstLineOnThePage) {
+    const double portrait = 10772, landscape = 15705;
+    const struct {
+        const char* name;
+        const char* designer;
+        double width;
+        const char* printed;
+    } cases[] = {
+        {"10 full-width fit", "一二三四五六七八九十", portrait, "設計:一二三四五六七八九十 (By ZKT WIN)"},
+        {"11 are cut to 9", "一二三四五六七八九十壱", portrait, "設計:一二三四五六七八九… (By ZKT WIN)"},
+        {"20 are cut to 9", "一二三四五六七八九十壱弐参四五六七八九十", portrait,
+         "設計:一二三四五六七八九… (By ZKT WIN)"},
+        {"a blank before the cut goes", "一二三四五六七八九 十十", portrait, "設計:一二三四五六七八九… (By ZKT WIN)"},
+        {"20 half-width fit", "ABCDEFGHIJKLMNOPQRST", portrait, "設計:ABCDEFGHIJKLMNOPQRST (By ZKT WIN)"},
+        {"landscape holds 20 full-width", "一二三四五六七八九十壱弐参四五六七八九十", landscape,
+         "設計:一二三四五六七八九十壱弐参四五六七八九十 (By ZKT WIN)"},
+    };
+    AppState s = Worked();
+    s.PrintHeader.Name = "あいうえおかきくけこさしすせそたちつてと";
+    const QString lead = QStringLiteral("  2024年05月01日      あいうえおかきくけこさしすせそたちつてと  様      ");
+    for (const auto& c : cases) {
+        s.CurUserName = c.designer;
+        for (const bool seibun : {false, true}) {
+            RecordingTarget t(c.width);
+            if (seibun) PrintSeibun(s, t, kPaperTitleSize, kPaperBodySize);
+            else PrintResult(s, t, kPaperTitleSize, kPaperBodySize);
+            EXPECT_EQ(S(t.Text(0)), S(lead + QString::fromUtf8(c.printed))) << c.name << (seibun ? ", composition" : "");
+            EXPECT_LE(RecordingTarget::Columns(t.Text(0)) * kPaperBodySize / 2 * 20, c.width) << c.name;
+        }
+    }
+}
+
 TEST(PrintResult, EmptyRationPrintsTheRulesTogetherAndNoCost) {
     AppState s;
     s.Cow = {450, 2, 0, 0, 0};
@@ -216,7 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CowCase{"gain_0_5_as_point_5", {300, 0, 0, 0, 0.5f},
                               "     体重 :  300 kg       0  産      増体量 :  .5 kg/day"},
                       CowCase{"everything", {350, 1, 0.6, 1, 0.25f},
-                              "     体重 :  350 kg       1  産      乳量 :  .6 kg      妊娠末期      増体量 :  .25 kg/day"}),
+                              "     体重 :  350 kg       1  産      乳量 :  .6 kg      妊娠末期      増体量 :  .25 kg/day"},
+                      // A gain the calculation ignores for a parous cow is not printed: an empty
+                      // design read gives DG 3 whatever the parity.
+                      CowCase{"gain_of_an_empty_design_at_parity_3", {600, 3, 0, 0, 3.0f}, "     体重 :  600 kg       3  産"},
+                      CowCase{"gain_at_parity_2", {500, 2, 7.5, 1, 0.5f},
+                              "     体重 :  500 kg       2  産      乳量 :  7.5 kg      妊娠末期"},
+                      CowCase{"gain_at_parity_1_5", {500, 1.5, 0, 0, 0.5f}, "     体重 :  500 kg       1.5  産"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintResult, FedFeedsCloseUpAndLongNamesPushTheAmountDown) {

@@ -27,6 +27,10 @@ public:
     // Ends the page and sends it on.
     virtual void EndDoc() = 0;
 
+    // How far printing `item` in the current font would move the position, in twips, so a
+    // line can be fitted to the page before it is printed.
+    virtual double TextWidth(const QString& item) = 0;
+
     // The printable area in twips.
     virtual double PrintableWidth() const = 0;
     virtual double PrintableHeight() const = 0;
