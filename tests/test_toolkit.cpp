@@ -360,7 +360,7 @@ bool WaitUntil(const std::function<bool()>& done) {
 
 QString ViewerMessage(const QString& why, const QString& doc) {
     return QStringLiteral("ヘルプを表示できません。\r") + why +
-           QStringLiteral("\rウェブブラウザーと xdg-utils をインストールするか、次のファイルをブラウザーで開いてください。\r") + doc;
+           QStringLiteral("\rウェブブラウザーと xdg-utils をインストールするか、\r次のファイルをブラウザーで開いてください。\r") + doc;
 }
 
 } // namespace
@@ -476,6 +476,7 @@ TEST_F(HelpTest, ViewerOnPathMissingFailingOrRunning) {
         EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(ended); }));
         QTest::qWait(300);
     }
+    Settle(); // the watchers of the viewers that ended go
     qputenv("PATH", path);
 }
 

@@ -26,7 +26,7 @@ UrlOpener& Opener() {
 
 void ViewerFailed(const QString& why, const QString& doc) {
     MsgBox(QStringLiteral("ヘルプを表示できません。\r") + why +
-               QStringLiteral("\rウェブブラウザーと xdg-utils をインストールするか、次のファイルをブラウザーで開いてください。\r") +
+               QStringLiteral("\rウェブブラウザーと xdg-utils をインストールするか、\r次のファイルをブラウザーで開いてください。\r") +
                doc,
            kMbExclamation);
 }
@@ -44,22 +44,20 @@ constexpr qint64 kOpeningMs = 10000;
 // while it runs (that would kill it).
 void StartXdgOpen(const QString& program, const QUrl& url, const QString& doc) {
     auto* viewer = new QProcess;
-    auto* clock = new QElapsedTimer;
-    clock->start();
+    QElapsedTimer clock;
+    clock.start();
     viewer->setProgram(program);
     viewer->setArguments({url.toString(QUrl::FullyEncoded)});
     viewer->setProcessChannelMode(QProcess::ForwardedChannels);
     viewer->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(viewer, &QProcess::errorOccurred, viewer, [viewer, clock, doc](QProcess::ProcessError e) {
+    QObject::connect(viewer, &QProcess::errorOccurred, viewer, [viewer, doc](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart) return;
-        delete clock;
         viewer->deleteLater();
         ViewerFailed(QStringLiteral("xdg-open を起動できません。"), doc);
     });
     QObject::connect(viewer, &QProcess::finished, viewer,
                      [viewer, clock, doc](int code, QProcess::ExitStatus status) {
-                         const bool early = clock->elapsed() < kOpeningMs;
-                         delete clock;
+                         const bool early = clock.elapsed() < kOpeningMs;
                          viewer->deleteLater();
                          if (!early || (status == QProcess::NormalExit && code == 0)) return;
                          ViewerFailed(status == QProcess::CrashExit
