@@ -32,7 +32,9 @@ const char kUsage[] =
     "  zkt-calc library FILE.zkf [--format csv|json]\n"
     "      飼料成分ファイルの飼料を出力します。\n"
     "  zkt-calc --help\n"
-    "出力は UTF-8 です。読み込んだファイルには何も書き込みません。\n";
+    "  zkt-calc --version\n"
+    "出力は UTF-8 です。読み込んだファイルには何も書き込みません。\n"
+    "終了ステータス: 0 成功、1 ファイルを読み込めない、2 コマンドラインの誤り。\n";
 
 struct Command {
     std::string verb, path, format;
@@ -187,6 +189,9 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     if (c.all)
         for (int n = 1; n <= kDesigns; ++n)
             if (!IsFreeSekkei(titles[n])) numbers.push_back(n);
+    // Nothing to compute is not a failure: the empty table is still valid output for the
+    // program reading it (a fresh design file gives it), but a person sees why it is empty.
+    const bool noneTitled = c.all && numbers.empty();
 
     std::ostringstream text;
     if (c.format == "csv") text << DesignCsvHeader();
@@ -208,6 +213,9 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
         err << "zkt-calc: " << FileMessage(c.path, status, kSekkeiKind) << "\n";
         return 1;
     }
+    if (noneTitled)
+        err << "zkt-calc: 注意: " << c.path
+            << " には見出しのある設計書がありません。番号を指定すれば見出しのない設計書も出力します。\n";
     out << text.str();
     return 0;
 }
@@ -252,6 +260,11 @@ int RunZktCalc(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
             out << kUsage;
+            return 0;
+        }
+    for (const std::string& a : args)
+        if (a == "--version") {
+            out << "zkt-calc " ZKT_VERSION "\n";
             return 0;
         }
     Command c;

@@ -139,6 +139,18 @@ bool WriteAt(int fd, std::size_t offset, std::string_view bytes) {
     return true;
 }
 
+// After a failed write: the bytes it covered go back, and what it appended is taken away
+// again (the file is never cut below its size). The write is reported as failed whatever
+// this achieves; each step is tried even when the one before failed, to come as near the
+// old file as the disk allows, and what was changed is flushed.
+void PutBack(int fd, std::size_t offset, std::string_view old, std::size_t size) {
+    const bool rewritten = WriteAt(fd, offset, old);
+    struct stat now{};
+    const bool cut = ::fstat(fd, &now) == 0 && (static_cast<std::size_t>(now.st_size) <= size ||
+                                                ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+    if (rewritten || cut) ::fsync(fd);
+}
+
 // A design file has no signature, but every header record holds zero bytes: the reserved
 // numbers are 0.0, and so are most of the others. Text never holds one (a feed file picked
 // by mistake, of any length); so a file whose first record holds no zero byte is not a
@@ -242,12 +254,7 @@ FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& desig
         return FileStatus::WriteFailed;
     const bool ok = WriteAt(fd.get(), offset, records) && ::fsync(fd.get()) == 0;
     if (!ok) {
-        (void)WriteAt(fd.get(), offset, old);
-        // What this write appended is taken away again; the file is never cut below its size.
-        struct stat now{};
-        if (::fstat(fd.get(), &now) == 0 && static_cast<std::size_t>(now.st_size) > size)
-            (void)::ftruncate(fd.get(), static_cast<off_t>(size));
-        (void)::fsync(fd.get());
+        PutBack(fd.get(), offset, old, size);
         return FileStatus::WriteFailed;
     }
     return fd.Close() ? FileStatus::Ok : FileStatus::WriteFailed;

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
@@ -30,9 +31,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QThread>
 
 #include <climits>
 #include <memory>
@@ -342,6 +345,26 @@ TEST(Help, PathBesideTheProgram) {
     EXPECT_EQ(HelpFilePath(QStringLiteral("/")), QStringLiteral("/ZKW.HLP"));
 }
 
+namespace {
+
+// Runs the event loop until `done` holds or five seconds pass.
+bool WaitUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+QString ViewerMessage(const QString& why, const QString& doc) {
+    return QStringLiteral("ヘルプを表示できません。\r") + why +
+           QStringLiteral("\rウェブブラウザーと xdg-utils をインストールするか、\r次のファイルをブラウザーで開いてください。\r") + doc;
+}
+
+} // namespace
+
 class HelpTest : public GuiDirTest {};
 
 TEST_F(HelpTest, OpensTheHtmlDocumentOrSaysWhy) {
@@ -374,10 +397,87 @@ TEST_F(HelpTest, OpensTheHtmlDocumentOrSaysWhy) {
     {
         viewerWorks = false;
         ScriptedMsgBox boxes;
-        boxes.Answer(kIdOk, QStringLiteral("ヘルプを表示できません。\r") + File(QStringLiteral("zkw.html")));
+        boxes.Answer(kIdOk, ViewerMessage(QStringLiteral("HTML 文書を開くプログラム (xdg-open やウェブブラウザー) が見つかりません。"),
+                                          File(QStringLiteral("zkw.html"))));
         LaunchHelp(help);
     }
     SetUrlOpener(previous);
+}
+
+// The desktop's viewer for real, found on PATH as a user's program finds it. A viewer that
+// is missing, cannot start or fails to open the document is said in a box once that is
+// known; one that keeps running (xdg-open may wait for the browser it started) is not
+// waited for.
+TEST_F(HelpTest, ViewerOnPathMissingFailingOrRunning) {
+    const QString doc = File(QStringLiteral("zkw.html"));
+    Put(doc, "<html></html>");
+    const QString tools = File(QStringLiteral("tools"));
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const QString viewer = tools + QStringLiteral("/xdg-open");
+    const QByteArray path = qgetenv("PATH");
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleep.isEmpty());
+    qputenv("PATH", QFile::encodeName(tools)); // no browser either
+    const auto install = [&](const std::string& script) {
+        Put(viewer, script);
+        ASSERT_EQ(::chmod(QFile::encodeName(viewer).constData(), 0755), 0);
+    };
+    const QString url = QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded);
+    const QString opened = File(QStringLiteral("opened"));
+    const std::string note = "echo \"$1\" > '" + opened.toStdString() + "'\n";
+    const struct {
+        const char* name;
+        std::string script; // empty: no viewer on PATH
+        std::optional<QString> box;
+    } cases[] = {
+        {"none", "", ViewerMessage(QStringLiteral("HTML 文書を開くプログラム (xdg-open やウェブブラウザー) が見つかりません。"), doc)},
+        {"no method", "#!/bin/sh\n" + note + "echo 'xdg-open: no method available' >&2\nexit 3\n",
+         ViewerMessage(QStringLiteral("xdg-open が文書を開けませんでした (終了コード 3)。"), doc)},
+        {"killed", "#!/bin/sh\n" + note + "kill -9 $$\n",
+         ViewerMessage(QStringLiteral("xdg-open が文書を開けませんでした (異常終了)。"), doc)},
+        {"cannot start", "#!/nonexistent/interpreter\n",
+         ViewerMessage(QStringLiteral("xdg-open を起動できません。"), doc)},
+        {"opens", "#!/bin/sh\n" + note, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(viewer);
+        QFile::remove(opened);
+        if (!c.script.empty()) install(c.script);
+        ScriptedMsgBox boxes;
+        if (c.box) boxes.Answer(kIdOk, *c.box);
+        LaunchHelp(HelpFilePath(Dir()));
+        if (c.box) {
+            EXPECT_TRUE(WaitUntil([&] { return !boxes.Boxes().empty(); }));
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return QFileInfo(opened).size() > 0; }));
+            QTest::qWait(300); // its end comes in, and no box with it
+        }
+        if (c.script.find("echo") != std::string::npos) {
+            EXPECT_EQ(QString::fromStdString(Get(opened)), url + "\n"); // the URL, one argument
+        }
+    }
+
+    // A viewer still running: the program goes on at once, and its good end later says nothing.
+    const QString stop = File(QStringLiteral("stop")), ended = File(QStringLiteral("ended"));
+    install("#!/bin/sh\n" + note + "while [ ! -e '" + stop.toStdString() + "' ]; do " + sleep.toStdString() +
+            " 0.05; done\n: > '" + ended.toStdString() + "'\n");
+    QFile::remove(opened);
+    {
+        ScriptedMsgBox boxes;
+        QElapsedTimer clock;
+        clock.start();
+        LaunchHelp(HelpFilePath(Dir()));
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_TRUE(WaitUntil([&] { return QFileInfo(opened).size() > 0; }));
+        QTest::qWait(300);
+        EXPECT_FALSE(QFileInfo::exists(ended)); // still running
+        Put(stop, "");
+        EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(ended); }));
+        QTest::qWait(300);
+    }
+    Settle(); // the watchers of the viewers that ended go
+    qputenv("PATH", path);
 }
 
 TEST(Grid, CurrentCellAndTexts) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ZktCalc.h"
+#include "cli/ZktCalcFormat.h"
 #include "files/FoodFile.h"
 #include "files/SafeFile.h"
 #include "files/SekkeiFile.h"
@@ -197,6 +198,44 @@ TEST_F(ZktCalcTest, FreeDesignsByNumberAndShortFiles) {
     ASSERT_EQ(Run({"design", odd, "2", "--format", "csv"}), 0);
     EXPECT_NE(err.str().find("95 バイト"), std::string::npos);
     EXPECT_EQ(CsvRow(out.str(), 1)["BW"], "600");
+}
+
+// A design file with no titled design gives an empty table, still valid for the program
+// reading it, and a line on standard error says why nothing was computed.
+TEST_F(ZktCalcTest, NoTitledDesignIsSaid) {
+    const std::string fresh = PathOf("fresh.zkp");
+    ASSERT_EQ(MakeSekkeiFile(fresh), FileStatus::Ok);
+    const struct { std::vector<std::string> args; std::string output; } cases[] = {
+        {{"design", fresh}, ""},
+        {{"design", fresh, "all"}, ""},
+        {{"design", fresh, "--format", "json"}, "[]\n"},
+        {{"design", fresh, "all", "--format", "csv"}, DesignCsvHeader()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), 0);
+        EXPECT_EQ(out.str(), c.output);
+        EXPECT_EQ(err.str(), "zkt-calc: 注意: " + fresh +
+                                 " には見出しのある設計書がありません。番号を指定すれば見出しのない設計書も出力します。\n");
+    }
+    // A design asked for by number is output as it is, without the note.
+    ASSERT_EQ(Run({"design", fresh, "1", "--format", "csv"}), 0);
+    EXPECT_EQ(CsvRow(out.str(), 1)["no"], "1");
+    EXPECT_EQ(err.str(), "");
+    // And a file with a titled design says nothing.
+    ASSERT_EQ(Run({"design", sekkei}), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ZktCalcTest, VersionWinsOverTheRestOfTheLine) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"design", sekkei, "--version"}, {"report", "--version", "0"}}) {
+        EXPECT_EQ(Run(args), 0);
+        EXPECT_EQ(out.str(), "zkt-calc " ZKT_VERSION "\n");
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_STREQ(ZKT_VERSION, "1.62a"); // the version the about box shows
+    ASSERT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("zkt-calc --version"), std::string::npos);
 }
 
 TEST_F(ZktCalcTest, LibraryAsCsvAndJson) {

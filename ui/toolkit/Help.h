@@ -17,8 +17,10 @@ QString HelpFilePath(const QString& programDir);
 // only its lower-case name exists.
 QString HelpDocumentPath(const QString& helpFile);
 
-// Opens the help document in the desktop's viewer without waiting. A document that is
-// missing or a viewer that cannot be started is reported in a message box.
+// Opens the help document in the desktop's viewer (xdg-open) without waiting. A document
+// that is missing, no viewer, a viewer that cannot be started or one that soon ends
+// unsuccessfully (no browser to show the document) is reported in a message box; the
+// last comes when the viewer ends, from the event loop.
 void LaunchHelp(const QString& helpFile);
 
 // Tests put a recorder in place of the desktop's viewer; an empty opener restores it.
