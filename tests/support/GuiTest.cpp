@@ -135,8 +135,13 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
             return;
         }
         // Keys and focus reach a window only once it is active; under load the platform
-        // may take a moment to make it so.
-        (void)QTest::qWaitForWindowActive(modal, 2000);
+        // may take a while to make it so. Acting before would send keys to no focus and
+        // fail the test for the wrong reason.
+        if (!QTest::qWaitForWindowActive(modal, 10000)) {
+            modal->activateWindow();
+            if (!QTest::qWaitForWindowActive(modal, 5000))
+                ADD_FAILURE() << "the modal window " << modal->objectName().toStdString() << " never became active";
+        }
         // An exception must not cross Qt's event loop: it fails the test and closes the window.
         try {
             act(modal);
