@@ -12,6 +12,7 @@
 #include "ui/toolkit/TextBox.h"
 
 #include <QAction>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ protected:
         ASSERT_EQ(ReplaceFile(state.Settings.FoodFile, ""), FileStatus::Ok);
         frm = std::make_unique<FrmMain>(state, Dir());
         frm->Load();
+        // Its activation arrives from the platform later; a dialog opened before it would
+        // lose the focus to the main window half-way through the test.
+        if (!QTest::qWaitForWindowActive(frm.get(), 10000)) ADD_FAILURE() << "the main window never became active";
     }
     void Recalculate() {
         CalcRation(state);
