@@ -263,6 +263,53 @@ TEST_F(FoodEditTest, ValueCheckZeroTo110) {
     }
 }
 
+// Leaving a box for a button checks it too, by the mouse or by the button's access key: the
+// button does not act on a refused value, and the refusal is said once. Cancel alone closes
+// past a bad value (CancelLeavesTheLibraryUnchanged).
+TEST_F(FoodEditTest, LeavingForAButtonChecksTheBox) {
+    enum How { Click, HeldThenReleased, AccessKey };
+    const struct {
+        const char* button;
+        Qt::Key key;
+    } buttons[] = {{"CmdDeMe", Qt::Key_E}, {"CmdDelete", Qt::Key_D}, {"CmdChange", Qt::Key_S}};
+    for (const auto& b : buttons) {
+        for (How how : {Click, HeldThenReleased, AccessKey}) {
+            SCOPED_TRACE(testing::Message() << b.button << " by " << how);
+            ScriptedMsgBox boxes; // a second box, or the delete question, fails the test
+            boxes.Answer(kIdOk, U("値が不正です。"));
+            const FoodTable before = state.FoodTable;
+            Open(1);
+            TextBox* dm = Value(DM);
+            dm->setFocus();
+            dm->selectAll();
+            QTest::keyClicks(dm, QStringLiteral("150"));
+            Value(TDN)->SetText(QStringLiteral("70"));
+            QPushButton* button = Button(b.button);
+            const QPoint centre = button->rect().center();
+            if (how == Click) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+            } else if (how == HeldThenReleased) {
+                QTest::mousePress(button, Qt::LeftButton, {}, centre);
+                QTRY_COMPARE(boxes.Boxes().size(), 1u); // while the button is still held
+                QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+            } else {
+                QTest::keyClick(dm, b.key, Qt::AltModifier);
+            }
+            QTest::qWait(150); // an access key clicks its button after a short animation
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].style, kMbOk | kMbStop);
+            EXPECT_EQ(Focus(), dm);
+            EXPECT_EQ(dm->text(), QStringLiteral("150"));
+            EXPECT_FALSE(button->isDown());
+            EXPECT_EQ(Value(DE)->text(), QStringLiteral("2.12")) << "D E ME did not act";
+            EXPECT_TRUE(frm->isVisible());
+            EXPECT_EQ(state.FoodTable, before);
+            EXPECT_FALSE(state.FoodChanged);
+            frm.reset();
+        }
+    }
+}
+
 // Two boxes out of range (from a file made by other means): the refusal of one must not
 // set off the check of the other, back and forth.
 TEST_F(FoodEditTest, RefusedBoxTakesTheFocusBackWithoutCheckingTheNext) {
