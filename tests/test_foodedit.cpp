@@ -16,6 +16,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -529,12 +530,14 @@ TEST_F(FoodShowTest, ShowsScratchSlotZeroInItsPattern) {
     for (int k = 1; k <= 12; ++k) {
         auto* value = Child<QLabel>(&frm, QStringLiteral("LblValue(%1)").arg(k));
         EXPECT_EQ(value->text(), QString::fromLatin1(texts[k - 1])) << k;
-        EXPECT_EQ(Spoken(value), U(captions[k - 1]));
+        // Read with its caption: "D M 88.5".
+        EXPECT_EQ(Spoken(value), U(captions[k - 1]) + QLatin1Char(' ') + QString::fromLatin1(texts[k - 1]).trimmed());
         EXPECT_EQ(Child<QLabel>(&frm, QStringLiteral("Lbl(%1)").arg(k - 1))->text(), U(captions[k - 1]));
     }
     EXPECT_EQ(Child<QPushButton>(&frm, "CmdOk")->text(), U("&OK"));
     EXPECT_EQ(Spoken(Child<QPushButton>(&frm, "CmdOk")), U("OK"));
-    EXPECT_EQ(Spoken(name), U("飼料名"));
+    EXPECT_EQ(Spoken(name), U("ビートパルプ（輸入・ペレット）")) << "the name is read, not what it is";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Description), U("飼料名"));
     frm.show();
     EXPECT_EQ(frm.pos(), main.frameGeometry().topLeft() + QPoint(PxX(3000), PxY(800)));
 }
@@ -560,3 +563,50 @@ TEST_F(FoodShowTest, OkEnterOrEscapeCloseItAndNothingChanges) {
     EXPECT_EQ(state.KyuyoTable[0].Value, before[0].Value);
     EXPECT_FALSE(state.SekkeiChanged);
 }
+
+namespace {
+
+// Pixels of text: darker than the middle grey.
+int Ink(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+// The ink of `text` on one line with room to spare: what the name label must show all of.
+int InkUnclipped(const QString& text, const QFont& font) {
+    QImage image(4000, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(10, 100), text);
+    p.end();
+    return Ink(image);
+}
+
+} // namespace
+
+// The name gets its two lines whatever it is made of; one without a blank is broken where
+// the line is full instead of being cut at the edge.
+TEST_F(FoodShowTest, LongNameIsShownWhole) {
+    const char* names[] = {
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", // 34 bytes, no break point
+        "ｱﾙﾌｧﾙﾌｧﾍｲｷｭｰﾌﾞﾍﾟﾚｯﾄﾕﾆｭｳﾋﾝｺｸｻﾝｺｳﾀﾝｽ", // 34 half-width kana
+        "ビートパルプ（輸入・ペレット）乾燥", // 34 bytes of full width
+        "Alfalfa hay cube imported grade AA",
+    };
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        state.KyuyoTable[0].Name = n;
+        FrmFoodShow frm(state, &main);
+        auto* name = Child<QLabel>(&frm, "LblValue(0)");
+        const int shown = Ink(name->grab().toImage());
+        const int whole = InkUnclipped(U(n), name->font());
+        ASSERT_GT(whole, 0);
+        EXPECT_GE(shown, whole * 97 / 100) << shown << " of " << whole << " pixels of text shown";
+        EXPECT_EQ(Spoken(name), U(n));
+    }
+}
+
