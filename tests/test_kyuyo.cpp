@@ -61,8 +61,13 @@ protected:
         Kyuyo(grid)->SetCell(row, col);
         ASSERT_EQ(QApplication::focusWidget(), Kyuyo(grid));
     }
+    // The menu of the cell at (row, col): the user clicks it, then presses the right button
+    // anywhere over the grid (here over a cell five rows away), and the menu acts on the cell
+    // clicked, not on the one under the pointer.
     void RightClick(int grid, int row, int col) {
-        QTest::mouseClick(Kyuyo(grid), Qt::RightButton, {}, Kyuyo(grid)->CellRect(row, col).center());
+        QTest::mouseClick(Kyuyo(grid), Qt::LeftButton, {}, Kyuyo(grid)->CellRect(row, col).center());
+        const QPoint elsewhere = Kyuyo(grid)->CellRect((row + 5) % 10, (col + 1) % 3).center();
+        QTest::mouseClick(Kyuyo(grid), Qt::RightButton, {}, elsewhere);
     }
     TextBox* Editor() const { return Box("txtKyuyo"); }
     float AmountOf(int slot) const { return state.KyuyoTable[slot].Value[Amount]; }
@@ -323,7 +328,7 @@ TEST_F(KyuyoTest, PopUpMenuEnablesItsItemsByTheSlot) {
             menu->close();
         });
         RightClick(1, row, 1);
-        EXPECT_EQ(state.KyuyoNo, row + 1) << "the slot of the clicked cell";
+        EXPECT_EQ(state.KyuyoNo, row + 1) << "the slot of the current cell, not of the one pointed at";
         EXPECT_FALSE(Kyuyo(1)->Highlight());
         EXPECT_EQ(Kyuyo(1)->Row(), row);
         EXPECT_EQ(Kyuyo(1)->Col(), 1);

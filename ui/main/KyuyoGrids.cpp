@@ -69,8 +69,9 @@ void FrmMain::RefreshRation() {
     ShowResult();
 }
 
-// Any button first makes the pointed cell current (the grid does that); the right one
-// opens the pop-up menu for it, and the picker after the menu when it was asked for.
+// The right button opens the pop-up menu for the current cell, wherever the pointer is (the
+// grid leaves the current cell to the left button), and the picker after the menu when it
+// was asked for.
 void FrmMain::GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y) {
     CurGrid = index;
     Grid* g = grdKyuyo[index];

@@ -383,15 +383,15 @@ void Grid::keyReleaseEvent(QKeyEvent* e) {
     if (key != 0) QWidget::keyReleaseEvent(e);
 }
 
-// Either button makes the cell under the pointer current, so that the pop-up menu of a
-// right click acts on the cell the user pointed at; Shift with the left button extends
-// the selection.
+// The left button makes the cell under the pointer current, or with Shift extends the
+// selection to it. The right button leaves the current cell as it is, as the desktop's grid
+// control does: a pop-up menu opened by it acts on the cell already current.
 void Grid::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     int r, c;
     const QPoint at = e->position().toPoint();
-    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && CellAt(at, r, c) && !IsFixed(r, c)) {
-        if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier)) SetSelectionEnd(r, c);
+    if (e->button() == Qt::LeftButton && CellAt(at, r, c) && !IsFixed(r, c)) {
+        if (e->modifiers() & Qt::ShiftModifier) SetSelectionEnd(r, c);
         else SetCell(r, c);
     }
     emit MouseDown(m_index, e->button(), e->modifiers(), at.x(), at.y());
