@@ -329,6 +329,10 @@ void Grid::DrawCellText(QPainter& p, const QRect& cell, int alignment, int index
     p.restore();
 }
 
+bool Grid::FitsCell(int row, int col, const QString& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(text) <= CellRect(row, col).width() - 2 * kTextMargin;
+}
+
 void Grid::focusInEvent(QFocusEvent*) {
     update(CellRect(m_row, m_col));
     // After the application has announced the grid itself, so the cell is what is spoken.
