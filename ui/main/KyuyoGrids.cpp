@@ -40,6 +40,8 @@ void EmptySlot(KyuyoSlot& slot) {
     slot.Value.fill(0);
 }
 
+float TypedAmount(const QString& text) { return static_cast<float>(NumericValue(StdStr(text))); }
+
 void TellAmountLimit() {
     MsgBox(QStringLiteral("給与量は 10000 kg 未満で入力してください。"), kMbOk | kMbExclamation);
 }
@@ -213,7 +215,7 @@ void FrmMain::TxtKyuyoLostFocus() {
     const int row = g->Row(), col = g->Col();
     // Left by a click elsewhere: the amount cannot be kept, and the refusal is said once the
     // click is over.
-    if (!EditCancelled && static_cast<float>(NumericValue(StdStr(txtKyuyo->text()))) >= kAmountLimit) {
+    if (!EditCancelled && TypedAmount(txtKyuyo->text()) >= kAmountLimit) {
         EditCancelled = true;
         QTimer::singleShot(0, this, [] { TellAmountLimit(); });
     }
@@ -234,7 +236,7 @@ void FrmMain::TxtKyuyoLostFocus() {
 
 // An amount too large to show is refused in the editor, which keeps it selected for mending.
 bool FrmMain::RefusesAmount(const QString& text) {
-    if (static_cast<float>(NumericValue(StdStr(text))) < kAmountLimit) return false;
+    if (TypedAmount(text) < kAmountLimit) return false;
     TellAmountLimit();
     txtKyuyo->selectAll();
     return true;
