@@ -219,6 +219,87 @@ TEST_F(PickerTest, PlaceSizeAndScrollAreKeptForTheRun) {
     EXPECT_TRUE(List()->selectedItems().isEmpty());
 }
 
+// With no line selected, the first key moves from what the list shows, not from line 001
+// that the list keeps current out of sight; after it, the list's own moves go on from there.
+TEST_F(PickerTest, FirstKeyWithoutASelectionMovesFromTheVisibleLines) {
+    const struct {
+        const char* name;
+        int top; // first visible line, from 0
+        std::vector<Qt::Key> keys;
+        int selected; // position
+    } cases[] = {
+        {"Down at the top", 0, {Qt::Key_Down}, 1},
+        {"Down, Down", 0, {Qt::Key_Down, Qt::Key_Down}, 2},
+        {"Home", 0, {Qt::Key_Home}, 1},
+        {"Home scrolled", 150, {Qt::Key_Home}, 1},
+        {"End", 0, {Qt::Key_End}, 300},
+        {"Down scrolled", 99, {Qt::Key_Down}, 100},
+        {"Up scrolled", 99, {Qt::Key_Up}, 100},
+        {"Down, Up scrolled", 99, {Qt::Key_Down, Qt::Key_Up}, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        List()->scrollToItem(List()->item(c.top), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(List()->indexAt(QPoint(1, 1)).row(), c.top);
+        for (Qt::Key k : c.keys) QTest::keyClick(List(), k);
+        ASSERT_EQ(List()->selectedItems().size(), 1);
+        EXPECT_EQ(List()->row(List()->selectedItems()[0]) + 1, c.selected);
+        picker.reset();
+    }
+    // Reopened at the kept scroll position, with no line selected.
+    Open();
+    List()->scrollToItem(List()->item(120), QAbstractItemView::PositionAtTop);
+    QTest::keyClick(List(), Qt::Key_Escape);
+    picker.reset();
+    Open();
+    ASSERT_TRUE(List()->selectedItems().isEmpty());
+    QTest::keyClick(List(), Qt::Key_Down);
+    ASSERT_EQ(List()->selectedItems().size(), 1);
+    EXPECT_EQ(List()->row(List()->selectedItems()[0]), 120);
+    EXPECT_EQ(List()->indexAt(QPoint(1, 1)).row(), 120) << "the list did not jump";
+}
+
+// The pop-up menu acts on the selected line, wherever the right button is pressed.
+TEST_F(PickerTest, RightButtonLeavesTheSelectionWhereItIs) {
+    const struct {
+        const char* name;
+        int selected, pointed; // positions
+        bool pickable;
+    } cases[] = {
+        {"a feed selected, pressed on a free line", 5, 3, true},
+        {"a free line selected, pressed on a feed", 3, 8, false},
+        {"nothing selected, pressed on a feed", 0, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.KyuyoTable[7] = {};
+        Open();
+        if (c.selected) Select(c.selected);
+        bool enabled = !c.pickable;
+        int selectedInMenu = -2;
+        WhenPopup([&](QMenu* menu) {
+            enabled = Child<QAction>(menu, "MnuSelect")->isEnabled();
+            const QList<QListWidgetItem*> items = List()->selectedItems();
+            selectedInMenu = items.isEmpty() ? 0 : List()->row(items[0]) + 1;
+            if (enabled) Choose(menu, "MnuSelect");
+            else menu->close();
+        });
+        QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, LineCentre(c.pointed));
+        QTRY_VERIFY(selectedInMenu != -2);
+        EXPECT_EQ(selectedInMenu, c.selected);
+        EXPECT_EQ(enabled, c.pickable);
+        if (c.pickable) {
+            WaitClosed();
+            EXPECT_EQ(state.KyuyoTable[7].Name, "飼料" + std::to_string(c.selected));
+        } else {
+            EXPECT_FALSE(Closed());
+            EXPECT_TRUE(state.KyuyoTable[7].Name.empty());
+        }
+        picker.reset();
+    }
+}
+
 TEST_F(PickerTest, ShiftClickAndTheMenuOpenTheEditor) {
     for (int how = 0; how < 2; ++how) {
         SCOPED_TRACE(how);

@@ -16,6 +16,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -263,6 +264,53 @@ TEST_F(FoodEditTest, ValueCheckZeroTo110) {
     }
 }
 
+// Leaving a box for a button checks it too, by the mouse or by the button's access key: the
+// button does not act on a refused value, and the refusal is said once. Cancel alone closes
+// past a bad value (CancelLeavesTheLibraryUnchanged).
+TEST_F(FoodEditTest, LeavingForAButtonChecksTheBox) {
+    enum How { Click, HeldThenReleased, AccessKey };
+    const struct {
+        const char* button;
+        Qt::Key key;
+    } buttons[] = {{"CmdDeMe", Qt::Key_E}, {"CmdDelete", Qt::Key_D}, {"CmdChange", Qt::Key_S}};
+    for (const auto& b : buttons) {
+        for (How how : {Click, HeldThenReleased, AccessKey}) {
+            SCOPED_TRACE(testing::Message() << b.button << " by " << how);
+            ScriptedMsgBox boxes; // a second box, or the delete question, fails the test
+            boxes.Answer(kIdOk, U("値が不正です。"));
+            const FoodTable before = state.FoodTable;
+            Open(1);
+            TextBox* dm = Value(DM);
+            dm->setFocus();
+            dm->selectAll();
+            QTest::keyClicks(dm, QStringLiteral("150"));
+            Value(TDN)->SetText(QStringLiteral("70"));
+            QPushButton* button = Button(b.button);
+            const QPoint centre = button->rect().center();
+            if (how == Click) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+            } else if (how == HeldThenReleased) {
+                QTest::mousePress(button, Qt::LeftButton, {}, centre);
+                QTRY_COMPARE(boxes.Boxes().size(), 1u); // while the button is still held
+                QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+            } else {
+                QTest::keyClick(dm, b.key, Qt::AltModifier);
+            }
+            QTest::qWait(150); // an access key clicks its button after a short animation
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].style, kMbOk | kMbStop);
+            EXPECT_EQ(Focus(), dm);
+            EXPECT_EQ(dm->text(), QStringLiteral("150"));
+            EXPECT_FALSE(button->isDown());
+            EXPECT_EQ(Value(DE)->text(), QStringLiteral("2.12")) << "D E ME did not act";
+            EXPECT_TRUE(frm->isVisible());
+            EXPECT_EQ(state.FoodTable, before);
+            EXPECT_FALSE(state.FoodChanged);
+            frm.reset();
+        }
+    }
+}
+
 // Two boxes out of range (from a file made by other means): the refusal of one must not
 // set off the check of the other, back and forth.
 TEST_F(FoodEditTest, RefusedBoxTakesTheFocusBackWithoutCheckingTheNext) {
@@ -482,12 +530,14 @@ TEST_F(FoodShowTest, ShowsScratchSlotZeroInItsPattern) {
     for (int k = 1; k <= 12; ++k) {
         auto* value = Child<QLabel>(&frm, QStringLiteral("LblValue(%1)").arg(k));
         EXPECT_EQ(value->text(), QString::fromLatin1(texts[k - 1])) << k;
-        EXPECT_EQ(Spoken(value), U(captions[k - 1]));
+        // Read with its caption: "D M 88.5".
+        EXPECT_EQ(Spoken(value), U(captions[k - 1]) + QLatin1Char(' ') + QString::fromLatin1(texts[k - 1]).trimmed());
         EXPECT_EQ(Child<QLabel>(&frm, QStringLiteral("Lbl(%1)").arg(k - 1))->text(), U(captions[k - 1]));
     }
     EXPECT_EQ(Child<QPushButton>(&frm, "CmdOk")->text(), U("&OK"));
     EXPECT_EQ(Spoken(Child<QPushButton>(&frm, "CmdOk")), U("OK"));
-    EXPECT_EQ(Spoken(name), U("飼料名"));
+    EXPECT_EQ(Spoken(name), U("ビートパルプ（輸入・ペレット）")) << "the name is read, not what it is";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Description), U("飼料名"));
     frm.show();
     EXPECT_EQ(frm.pos(), main.frameGeometry().topLeft() + QPoint(PxX(3000), PxY(800)));
 }
@@ -513,3 +563,50 @@ TEST_F(FoodShowTest, OkEnterOrEscapeCloseItAndNothingChanges) {
     EXPECT_EQ(state.KyuyoTable[0].Value, before[0].Value);
     EXPECT_FALSE(state.SekkeiChanged);
 }
+
+namespace {
+
+// Pixels of text: darker than the middle grey.
+int Ink(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+// The ink of `text` on one line with room to spare: what the name label must show all of.
+int InkUnclipped(const QString& text, const QFont& font) {
+    QImage image(4000, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(10, 100), text);
+    p.end();
+    return Ink(image);
+}
+
+} // namespace
+
+// The name gets its two lines whatever it is made of; one without a blank is broken where
+// the line is full instead of being cut at the edge.
+TEST_F(FoodShowTest, LongNameIsShownWhole) {
+    const char* names[] = {
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", // 34 bytes, no break point
+        "ｱﾙﾌｧﾙﾌｧﾍｲｷｭｰﾌﾞﾍﾟﾚｯﾄﾕﾆｭｳﾋﾝｺｸｻﾝｺｳﾀﾝｽ", // 34 half-width kana
+        "ビートパルプ（輸入・ペレット）乾燥", // 34 bytes of full width
+        "Alfalfa hay cube imported grade AA",
+    };
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        state.KyuyoTable[0].Name = n;
+        FrmFoodShow frm(state, &main);
+        auto* name = Child<QLabel>(&frm, "LblValue(0)");
+        const int shown = Ink(name->grab().toImage());
+        const int whole = InkUnclipped(U(n), name->font());
+        ASSERT_GT(whole, 0);
+        EXPECT_GE(shown, whole * 97 / 100) << shown << " of " << whole << " pixels of text shown";
+        EXPECT_EQ(Spoken(name), U(n));
+    }
+}
+

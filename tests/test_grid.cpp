@@ -252,6 +252,7 @@ TEST(GridEvents, MouseDownAndDoubleClick) {
         downs.push_back({i, b, m, QPoint(x, y), g.Row(), g.Col()});
     });
     QObject::connect(&g, &Grid::DblClick, [&](int i) { dbl.push_back(i); });
+    g.SetCell(1, 1);
     const QPoint at = g.CellRect(3, 2).center();
     QTest::mouseClick(&g, Qt::RightButton, Qt::ShiftModifier, at);
     ASSERT_EQ(downs.size(), 1u);
@@ -259,8 +260,12 @@ TEST(GridEvents, MouseDownAndDoubleClick) {
     EXPECT_EQ(downs[0].button, Qt::RightButton);
     EXPECT_EQ(downs[0].shift, Qt::ShiftModifier);
     EXPECT_EQ(downs[0].at, at);
-    EXPECT_EQ(downs[0].row, 3) << "the right button makes the pointed cell current first";
-    EXPECT_EQ(downs[0].col, 2);
+    EXPECT_EQ(downs[0].row, 1) << "the right button leaves the current cell where it is";
+    EXPECT_EQ(downs[0].col, 1);
+    EXPECT_FALSE(g.IsSelected(3, 2));
+    QTest::mouseClick(&g, Qt::LeftButton, {}, at);
+    EXPECT_EQ(g.Row(), 3) << "the left button makes the pointed cell current";
+    EXPECT_EQ(g.Col(), 2);
     QTest::mouseClick(&g, Qt::LeftButton, {}, g.CellRect(1, 0).center());
     EXPECT_EQ(g.Row(), 3) << "a fixed cell is not made current";
     QTest::mouseDClick(&g, Qt::LeftButton, {}, g.CellRect(1, 1).center());

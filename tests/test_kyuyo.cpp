@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -61,8 +63,13 @@ protected:
         Kyuyo(grid)->SetCell(row, col);
         ASSERT_EQ(QApplication::focusWidget(), Kyuyo(grid));
     }
+    // The menu of the cell at (row, col): the user clicks it, then presses the right button
+    // anywhere over the grid (here over a cell five rows away), and the menu acts on the cell
+    // clicked, not on the one under the pointer.
     void RightClick(int grid, int row, int col) {
-        QTest::mouseClick(Kyuyo(grid), Qt::RightButton, {}, Kyuyo(grid)->CellRect(row, col).center());
+        QTest::mouseClick(Kyuyo(grid), Qt::LeftButton, {}, Kyuyo(grid)->CellRect(row, col).center());
+        const QPoint elsewhere = Kyuyo(grid)->CellRect((row + 5) % 10, (col + 1) % 3).center();
+        QTest::mouseClick(Kyuyo(grid), Qt::RightButton, {}, elsewhere);
     }
     TextBox* Editor() const { return Box("txtKyuyo"); }
     float AmountOf(int slot) const { return state.KyuyoTable[slot].Value[Amount]; }
@@ -199,6 +206,83 @@ TEST_F(KyuyoTest, EnterAndDoubleClickOpenTheAmountWithItSelected) {
     EXPECT_EQ(Kyuyo(1)->Col(), 1);
 }
 
+// The amount cell is 600 twips wide: what the editor's 6 characters can hold up to 9999.9
+// shows whole there, and a larger amount is refused rather than shown as "0000.0".
+TEST_F(KyuyoTest, AnAmountTooLargeToShowIsRefused) {
+    const QString refusal = QStringLiteral("給与量は 10000 kg 未満で入力してください。");
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys; // typed on the amount of slot 3 (no amount yet)
+        Qt::Key leave;             // the key that ends the edit; Key_unknown: a click elsewhere
+        bool refused;
+        const char* cell;
+    } cases[] = {
+        {"100000 and Enter", {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_0}, Qt::Key_Return, true, ""},
+        {"10000 and Down", {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_0}, Qt::Key_Down, true, ""},
+        {"99999. and Up", {Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_Period}, Qt::Key_Up, true, ""},
+        {"100000 and a click", {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_0}, Qt::Key_unknown, true, ""},
+        {"9999.9 is shown whole", {Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_Period, Qt::Key_9}, Qt::Key_Return,
+         false, "9999.9"},
+        {"999.99 likewise", {Qt::Key_9, Qt::Key_9, Qt::Key_9, Qt::Key_Period, Qt::Key_9, Qt::Key_9}, Qt::Key_Return, false,
+         "999.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithRation();
+        state.SekkeiChanged = false;
+        ScriptedMsgBox boxes;
+        if (c.refused) boxes.Answer(kIdOk, refusal);
+        Focus(1, 2, 2);
+        for (Qt::Key k : c.keys) Type(k);
+        ASSERT_TRUE(Editor()->isVisible());
+        if (c.leave == Qt::Key_unknown) QTest::mouseClick(Kyuyo(1), Qt::LeftButton, {}, Kyuyo(1)->CellRect(6, 1).center());
+        else Type(c.leave);
+        QTRY_COMPARE(boxes.Boxes().size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(boxes.Boxes()[0].style, kMbOk | kMbExclamation);
+            EXPECT_FLOAT_EQ(AmountOf(3), 0) << "the amount is not taken";
+            EXPECT_FALSE(state.SekkeiChanged);
+            // Refused by a key, the editor keeps the text selected for mending; by a click
+            // elsewhere, the edit is over.
+            EXPECT_EQ(Editor()->isVisible(), c.leave != Qt::Key_unknown);
+            if (Editor()->isVisible()) {
+                EXPECT_EQ(QApplication::focusWidget(), Editor());
+                EXPECT_EQ(Editor()->selectedText(), Editor()->text());
+                Type(Qt::Key_Escape);
+            }
+        }
+        EXPECT_FALSE(Editor()->isVisible());
+        EXPECT_EQ(Kyuyo(1)->TextMatrix(2, 2), QString::fromLatin1(c.cell));
+        frm.reset();
+        Settle();
+    }
+}
+
+// Amounts that come from elsewhere (a design file, the optimiser) never show with digits
+// missing: decimals go first, and what cannot show whole shows no digits at all.
+TEST_F(KyuyoTest, EveryAmountCellTextFitsItsCell) {
+    const struct {
+        float amount;
+        const char* cell;
+    } cases[] = {{2.25f, "2.25"}, {9999.9f, "9999.9"}, {1234.56f, "1234.6"}, {12345, "12345"},
+                 {100000, "100000"}, {1e7f, nullptr}};
+    StartWithRation();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        for (int slot : {3, 13}) {
+            state.KyuyoTable[slot].Value[Amount] = c.amount;
+            Recalculate();
+            Grid* g = Kyuyo(slot <= 10 ? 1 : 2);
+            const int row = (slot - 1) % 10;
+            const QString text = g->TextMatrix(row, 2);
+            EXPECT_LE(QFontMetricsF(g->font()).horizontalAdvance(text), g->CellRect(row, 2).width() - 4)
+                << text.toStdString() << " fits inside the cell's margins";
+            if (c.cell) EXPECT_EQ(text, QString::fromLatin1(c.cell));
+            else EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]")))) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(KyuyoTest, KeysOnEmptySlotsAndNamesOpenNothing) {
     StartWithRation();
     // Slot 5 holds no feed: a digit on its amount is dropped, not kept for the next editor.
@@ -323,7 +407,7 @@ TEST_F(KyuyoTest, PopUpMenuEnablesItsItemsByTheSlot) {
             menu->close();
         });
         RightClick(1, row, 1);
-        EXPECT_EQ(state.KyuyoNo, row + 1) << "the slot of the clicked cell";
+        EXPECT_EQ(state.KyuyoNo, row + 1) << "the slot of the current cell, not of the one pointed at";
         EXPECT_FALSE(Kyuyo(1)->Highlight());
         EXPECT_EQ(Kyuyo(1)->Row(), row);
         EXPECT_EQ(Kyuyo(1)->Col(), 1);

@@ -14,6 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace zkt {
 namespace {
@@ -158,12 +161,35 @@ void FrmFoodEdit::TookFocus(int index) {
     TxtName->setSelection(0, static_cast<int>(end));
 }
 
-// The check waits while the focus goes to a button: Cancel, Delete and the access keys work
-// whatever a box holds, and "更新" checks every box before it stores.
+// However a box is left, its value is checked, except for Cancel, which closes the editor
+// whatever the boxes hold. A button that takes the focus by the mouse is still being
+// pressed: a message box opened now would leave it held down, so the check waits until the
+// press is over, or until the button acts, whichever comes first.
 void FrmFoodEdit::LeftBox(int k) {
     if (k > kCheckedValues || m_returning) return;
-    if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
-    CheckValue(k);
+    QWidget* to = QApplication::focusWidget();
+    if (to == CmdCancel) return;
+    if (!qobject_cast<QPushButton*>(to)) {
+        CheckValue(k);
+        return;
+    }
+    m_unchecked = k;
+    QTimer::singleShot(0, this, [this] { CheckLeftBox(); });
+}
+
+// The box left for a button, checked once.
+bool FrmFoodEdit::CheckLeftBox() {
+    const int k = std::exchange(m_unchecked, 0);
+    return k == 0 || CheckValue(k);
+}
+
+// An access key moves the focus to its button and clicks it a moment later: a refused box
+// keeps the focus and the button does not act.
+bool FrmFoodEdit::RefusesAccessKey(QObject* button) {
+    if (button == CmdCancel || !qobject_cast<QPushButton*>(button)) return false;
+    for (int k = 1; k <= kCheckedValues; ++k)
+        if (TxtFoodValue[k]->hasFocus()) return !CheckValue(k);
+    return false;
 }
 
 bool FrmFoodEdit::CheckValue(int k) {
@@ -189,6 +215,7 @@ void FrmFoodEdit::EnterIn(QObject* watched) {
 }
 
 bool FrmFoodEdit::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Shortcut && RefusesAccessKey(watched)) return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {
@@ -206,13 +233,14 @@ bool FrmFoodEdit::eventFilter(QObject* watched, QEvent* e) {
 // DE and ME from TDN (% as fed): TDN x 4.41 Mcal per 100 kg, ME 82 % of DE, each to two
 // decimals with a tie to the even hundredth. Shown only; "更新" stores them.
 void FrmFoodEdit::DeMe() {
-    if (!CheckValue(TDN)) return;
+    if (!CheckLeftBox() || !CheckValue(TDN)) return;
     const double tdn = NumericValue(StdStr(TxtFoodValue[TDN]->text()));
     TxtFoodValue[DE]->SetText(QStr(FormatNumber(RoundHalfEven(tdn * 4.41) / 100, "0.00")));
     TxtFoodValue[ME]->SetText(QStr(FormatNumber(RoundHalfEven(tdn * 4.41 * 0.82) / 100, "0.00")));
 }
 
 void FrmFoodEdit::Change() {
+    if (!CheckLeftBox()) return;
     for (int k = 1; k <= kCheckedValues; ++k)
         if (!CheckValue(k)) return;
     FoodRecord food;
@@ -228,6 +256,7 @@ void FrmFoodEdit::Change() {
 }
 
 void FrmFoodEdit::Delete() {
+    if (!CheckLeftBox()) return;
     if (MsgBox(QStringLiteral("削除していいんですね?"), kMbOkCancel | kMbExclamation, QStringLiteral("飼料削除")) != kIdOk)
         return;
     MakeFree(FoodOfCode(m_state.FoodTable, m_state.EditCode));

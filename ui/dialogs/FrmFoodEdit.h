@@ -35,6 +35,8 @@ private:
     TextBox* Field(int index) const { return index == 0 ? TxtName : TxtFoodValue[index]; }
     void TookFocus(int index);
     void LeftBox(int k);
+    bool CheckLeftBox();
+    bool RefusesAccessKey(QObject* button);
     bool CheckValue(int k);
     void ReturnFocus(TextBox* box);
     void EnterIn(QObject* watched);
@@ -54,6 +56,7 @@ private:
 
     int m_lastField = 0;      // 0 the name, 1..12 the value boxes; drives Enter
     bool m_returning = false; // the focus is being put back on a refused box
+    int m_unchecked = 0;      // the box just left for a button, its check still to come
 };
 
 } // namespace zkt

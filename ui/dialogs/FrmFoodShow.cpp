@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QTextOption>
 #include <QPushButton>
 
 namespace zkt {
@@ -22,6 +24,23 @@ constexpr int kRows = 6;
 const char* const kCaptions[kFoodValues] = {"D M", "C P", "DCP", "TDN", "D E", "M E",
                                             "Ca", "P", "C F", "ADF", "NDF", "価格"};
 
+// The feed's name on two lines: a name without a blank (34 bytes of letters or half-width
+// kana) is broken where the line is full, never cut at the label's edge, as a label that
+// wraps at words alone would do.
+class NameLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(QRectF(contentsRect()), text(), option);
+    }
+};
+
 } // namespace
 
 FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opener) {
@@ -32,9 +51,12 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow));
 
     const KyuyoSlot& shown = state.KyuyoTable[0];
-    LblValue[0] = new QLabel(QStr(shown.Name), this);
+    LblValue[0] = new NameLabel(QStr(shown.Name), this);
     LblValue[0]->setObjectName(QStringLiteral("LblValue(0)"));
-    LblValue[0]->setAccessibleName(QStringLiteral("飼料名"));
+    LblValue[0]->setTextFormat(Qt::PlainText);
+    // A screen reader reads the name itself, and what it is.
+    LblValue[0]->setAccessibleName(LblValue[0]->text().trimmed());
+    LblValue[0]->setAccessibleDescription(QStringLiteral("飼料名"));
     LblValue[0]->setWordWrap(true);
     LblValue[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlaceTwips(LblValue[0], 180, 120, kWidth - 450, 540);
@@ -49,7 +71,7 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
         auto* value = new QLabel(QStr(FormatSingle(shown.Value[k], " ##0.0#")), this);
         value->setObjectName(QStringLiteral("LblValue(%1)").arg(k));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setAccessibleName(caption->text());
+        value->setAccessibleName(caption->text() + QLatin1Char(' ') + value->text().trimmed()); // "D M 87.5"
         PlaceTwips(value, left + kCaptionWidth, top, kValueWidth, kRowHeight);
         LblValue[k] = value;
     }

@@ -166,16 +166,46 @@ void FrmKyuyo::MouseDownInList(Qt::MouseButton button, Qt::KeyboardModifiers shi
     else if (button == Qt::LeftButton && (shift & Qt::ShiftModifier)) EditFood();
 }
 
+// With no line selected, the list's own keys would move from the line it keeps current,
+// the first one, wherever the user has scrolled; the first key moves from what the list
+// shows instead: Home and End to the ends, any other move key to the first visible line.
+bool FrmKyuyo::FirstMoveKey(int key) {
+    if (!LstFood->selectedItems().isEmpty()) return false;
+    int row = -1;
+    switch (key) {
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = LstFood->count() - 1; break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const QModelIndex first = LstFood->indexAt(QPoint(1, 1));
+        row = first.isValid() ? first.row() : 0;
+        break;
+    }
+    default: return false;
+    }
+    LstFood->setCurrentRow(row);
+    LstFood->scrollToItem(LstFood->item(row));
+    return true;
+}
+
 bool FrmKyuyo::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == LstFood->viewport() && e->type() == QEvent::MouseButtonPress) {
-        // The list first selects the line pressed on; the press is handled after that.
+    // A quick second press of the right button comes as a double-click; it is a press too.
+    const bool press = e->type() == QEvent::MouseButtonPress ||
+                       (e->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton);
+    if (watched == LstFood->viewport() && press) {
         const auto* m = static_cast<QMouseEvent*>(e);
         const Qt::MouseButton button = m->button();
         const Qt::KeyboardModifiers shift = m->modifiers();
         const QPoint at = m->globalPosition().toPoint();
         QTimer::singleShot(0, this, [this, button, shift, at] { MouseDownInList(button, shift, at); });
-        return false;
+        // The right button's menu acts on the selected line: the list must not first select
+        // the line under the pointer. The left button selects it first, as a click does.
+        return button == Qt::RightButton;
     }
+    if (watched == LstFood->viewport() && e->type() == QEvent::MouseButtonRelease)
+        return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
     if (watched == LstFood && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
@@ -183,12 +213,10 @@ bool FrmKyuyo::eventFilter(QObject* watched, QEvent* e) {
         case Qt::Key_Escape: reject(); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: Pick(); return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (mods == Qt::ShiftModifier) MoveFood(k->key());
-            return false;
         default: break;
         }
+        if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && FirstMoveKey(k->key())) return true;
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && mods == Qt::ShiftModifier) MoveFood(k->key());
     }
     return QDialog::eventFilter(watched, e);
 }

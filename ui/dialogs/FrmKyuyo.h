@@ -49,6 +49,7 @@ private:
     void Pick();
     void MoveFood(int key);
     void EditFood();
+    bool FirstMoveKey(int key);
     void MouseDownInList(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint globalPos);
 
     AppState& m_state;

@@ -149,6 +149,8 @@ private:
     void TxtKyuyoKeyPress(int& ch);
     void TxtKyuyoKeyDown(int& key);
     void TxtKyuyoLostFocus();
+    bool RefusesAmount(const QString& text);
+    QString AmountCellText(int slot) const;
     void ShowPicker();
     void ShowFoodOfSlot();
     bool AskDeleteSlot();

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 namespace zkt {
 namespace {
@@ -29,9 +30,20 @@ int SlotOf(int grid, int row) { return row + 1 + 10 * (grid - 1); }
 
 bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
 
+// The editor takes 6 characters; of what they can hold, amounts under 10000 kg show whole in
+// the amount cell ("9999.9"), and 10000 would show as "10000.0", which the cell cuts to
+// "0000.0". A larger amount is refused rather than shown with its first digits missing.
+constexpr float kAmountLimit = 10000;
+
 void EmptySlot(KyuyoSlot& slot) {
     slot.Name.clear();
     slot.Value.fill(0);
+}
+
+float TypedAmount(const QString& text) { return static_cast<float>(NumericValue(StdStr(text))); }
+
+void TellAmountLimit() {
+    MsgBox(QStringLiteral("給与量は 10000 kg 未満で入力してください。"), kMbOk | kMbExclamation);
 }
 
 } // namespace
@@ -69,8 +81,9 @@ void FrmMain::RefreshRation() {
     ShowResult();
 }
 
-// Any button first makes the pointed cell current (the grid does that); the right one
-// opens the pop-up menu for it, and the picker after the menu when it was asked for.
+// The right button opens the pop-up menu for the current cell, wherever the pointer is (the
+// grid leaves the current cell to the left button), and the picker after the menu when it
+// was asked for.
 void FrmMain::GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y) {
     CurGrid = index;
     Grid* g = grdKyuyo[index];
@@ -155,6 +168,10 @@ void FrmMain::TxtKyuyoGotFocus() {
 void FrmMain::TxtKyuyoKeyPress(int& ch) {
     if (ch == 13 || ch == 27) {
         if (ch == 27) EditCancelled = true;
+        else if (RefusesAmount(txtKyuyo->text())) {
+            ch = 0;
+            return;
+        }
         ch = 0;
         Grid* g = grdKyuyo[CurGrid];
         g->SetCell(CurRow, CurCol);
@@ -177,6 +194,10 @@ void FrmMain::TxtKyuyoKeyDown(int& key) {
     const bool leaves = key == Qt::Key_Up || key == Qt::Key_Down || (key == Qt::Key_Left && caret == 0) ||
                         (key == Qt::Key_Right && caret >= text.size());
     if (!leaves) return;
+    if (RefusesAmount(text)) {
+        key = 0;
+        return;
+    }
     const float amount = static_cast<float>(NumericValue(StdStr(text)));
     m_state.KyuyoTable[m_state.KyuyoNo].Value[Amount] = amount;
     txtKyuyo->SetText(QStr(PlainSingle(amount)));
@@ -192,12 +213,18 @@ void FrmMain::TxtKyuyoKeyDown(int& key) {
 void FrmMain::TxtKyuyoLostFocus() {
     Grid* g = grdKyuyo[CurGrid];
     const int row = g->Row(), col = g->Col();
+    // Left by a click elsewhere: the amount cannot be kept, and the refusal is said once the
+    // click is over.
+    if (!EditCancelled && TypedAmount(txtKyuyo->text()) >= kAmountLimit) {
+        EditCancelled = true;
+        QTimer::singleShot(0, this, [] { TellAmountLimit(); });
+    }
     if (!EditCancelled) {
         KyuyoSlot& slot = m_state.KyuyoTable[m_state.KyuyoNo];
         slot.Value[Amount] = static_cast<float>(NumericValue(StdStr(txtKyuyo->text())));
         Grid* edited = grdKyuyo[EditGrid];
         edited->SetCell(CurRow, CurCol);
-        edited->SetText(QStr(KyuyoAmountText(m_state, m_state.KyuyoNo)));
+        edited->SetText(AmountCellText(m_state.KyuyoNo));
         if (slot.Value[Amount] > 0) m_state.SekkeiChanged = true;
     }
     CalcRation(m_state);
@@ -205,6 +232,32 @@ void FrmMain::TxtKyuyoLostFocus() {
     txtKyuyo->SetText(QString());
     txtKyuyo->hide();
     g->SetCell(row, col);
+}
+
+// An amount too large to show is refused in the editor, which keeps it selected for mending.
+bool FrmMain::RefusesAmount(const QString& text) {
+    if (TypedAmount(text) < kAmountLimit) return false;
+    TellAmountLimit();
+    txtKyuyo->selectAll();
+    return true;
+}
+
+// The amount as "#0.0#"; one that still does not fit (read from a design, or proposed by
+// the optimiser) loses decimals before it could lose a leading digit, and one that cannot
+// show whole at all shows as marks that no one takes for a number.
+QString FrmMain::AmountCellText(int slot) const {
+    const Grid* g = grdKyuyo[slot <= 10 ? 1 : 2];
+    const int row = (slot - 1) % 10;
+    const QString text = QStr(KyuyoAmountText(m_state, slot));
+    if (text.isEmpty() || g->FitsCell(row, kAmountCol, text)) return text;
+    const float amount = m_state.KyuyoTable[slot].Value[Amount];
+    for (const char* pattern : {"#0.0", "0"}) {
+        const QString shorter = QStr(FormatSingle(amount, pattern));
+        if (g->FitsCell(row, kAmountCol, shorter)) return shorter;
+    }
+    QString marks = QStringLiteral("#");
+    while (g->FitsCell(row, kAmountCol, marks + QLatin1Char('#'))) marks += QLatin1Char('#');
+    return marks;
 }
 
 // The right arrow on the last column of the left grid goes on to the first column of the

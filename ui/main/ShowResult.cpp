@@ -64,7 +64,7 @@ void FrmMain::ShowKyuyo() {
         Grid* g = grdKyuyo[n <= 10 ? 1 : 2];
         const int r = (n - 1) % 10;
         g->SetTextMatrix(r, 1, QStr(KyuyoNameText(m_state, n)));
-        g->SetTextMatrix(r, 2, QStr(KyuyoAmountText(m_state, n)));
+        g->SetTextMatrix(r, 2, AmountCellText(n));
     }
     grdKyuyo[1]->SetCell(0, 0);
     grdKyuyo[2]->SetCell(0, 0);

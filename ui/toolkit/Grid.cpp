@@ -329,6 +329,10 @@ void Grid::DrawCellText(QPainter& p, const QRect& cell, int alignment, int index
     p.restore();
 }
 
+bool Grid::FitsCell(int row, int col, const QString& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(text) <= CellRect(row, col).width() - 2 * kTextMargin;
+}
+
 void Grid::focusInEvent(QFocusEvent*) {
     update(CellRect(m_row, m_col));
     // After the application has announced the grid itself, so the cell is what is spoken.
@@ -383,15 +387,15 @@ void Grid::keyReleaseEvent(QKeyEvent* e) {
     if (key != 0) QWidget::keyReleaseEvent(e);
 }
 
-// Either button makes the cell under the pointer current, so that the pop-up menu of a
-// right click acts on the cell the user pointed at; Shift with the left button extends
-// the selection.
+// The left button makes the cell under the pointer current, or with Shift extends the
+// selection to it. The right button leaves the current cell as it is, as the desktop's grid
+// control does: a pop-up menu opened by it acts on the cell already current.
 void Grid::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     int r, c;
     const QPoint at = e->position().toPoint();
-    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && CellAt(at, r, c) && !IsFixed(r, c)) {
-        if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier)) SetSelectionEnd(r, c);
+    if (e->button() == Qt::LeftButton && CellAt(at, r, c) && !IsFixed(r, c)) {
+        if (e->modifiers() & Qt::ShiftModifier) SetSelectionEnd(r, c);
         else SetCell(r, c);
     }
     emit MouseDown(m_index, e->button(), e->modifiers(), at.x(), at.y());

@@ -86,6 +86,8 @@ public:
     // the border, less the scroll bar.
     QRect CellRect(int row, int col) const;
     QRect Inside() const;
+    // Whether a text shows whole in a cell, on one line within its margins.
+    bool FitsCell(int row, int col, const QString& text) const;
     // Whether a cell is in view (not scrolled away above the first visible row).
     bool CellVisible(int row, int col) const;
     // The cell under a point (a cell's grid lines count as the cell's), or false.
