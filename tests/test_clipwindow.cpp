@@ -82,7 +82,7 @@ TEST_F(ClipWindowTest, CreatedWithItsControls) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Action("MnuClip")->isChecked());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("クリップ"));
-    EXPECT_TRUE(w->windowFlags() & Qt::Tool);
+    EXPECT_EQ(w->windowType(), Qt::Dialog) << "a dialog of the main window, not a tool window";
     EXPECT_EQ(Child<QComboBox>(w, "cboClip")->currentText(), QStringLiteral("充足率"));
     EXPECT_EQ(Child<QCheckBox>(w, "ChkClip")->text(), QStringLiteral("給与量を上にしてコピー"));
     EXPECT_EQ(Column(Upper(), 0), L({"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P", "価格"}));
