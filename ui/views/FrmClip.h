@@ -57,11 +57,14 @@ private:
     void PlaceSlotButtons(QWidget* client);
     void ChangeView();
     void KeepLowerRowsFilled();
+    void FitColumns();
+    QSize LayOut();
     void ShowFileCaption(const QString& path);
 
     AppState& m_state;
     ClipState& m_clip;
     const QKeyEvent* m_keySeen = nullptr; // a key already previewed on its way up to the window
+    std::array<double, 9> m_colTwips{};   // the widths both grids' columns are laid out with
 
     QWidget* picMenu = nullptr;
     ToolImage* imgOpen = nullptr;

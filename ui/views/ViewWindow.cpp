@@ -23,10 +23,14 @@ ViewWindow::ViewWindow(MainRoutines& main, const QString& name, const QString& c
     setCentralWidget(m_client);
 }
 
-void ViewWindow::FinishLayout(QSize client) {
+void ViewWindow::FitClient(QSize client) {
     m_client->setFixedSize(client);
     const int menu = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     setFixedSize(client.width(), menu + client.height());
+}
+
+void ViewWindow::FinishLayout(QSize client) {
+    FitClient(client);
     installEventFilter(this);
     // Not the menus that drop from the menu bar: Escape closes such a menu, and a digit typed
     // there stores nothing.

@@ -27,6 +27,8 @@ protected:
     // Once every control is made: a fixed client size, key preview (the window sees the keys
     // of all its controls first) and the stored position.
     void FinishLayout(QSize client);
+    // A new fixed client size, for a window whose controls have grown or shrunk.
+    void FitClient(QSize client);
     // Keys seen before the control that has the focus; true takes the key away from it.
     virtual bool PreviewKey(QObject* watched, QKeyEvent* e);
 
