@@ -274,6 +274,22 @@ TEST_F(ViewKeysTest, TheClipsOwnMenuKeysActOnTheClip) {
         EXPECT_EQ(ChooseFromMenu(clip, altE, Qt::Key_L), edit);
     }
     {
+        SCOPED_TRACE("in a dropped menu, a digit stores nothing and Escape closes the menu alone");
+        bool done = false, open = true;
+        WhenPopup([&](QMenu* m) {
+            QTest::keyClick(m, Qt::Key_1);
+            QTest::keyClick(m, Qt::Key_Escape);
+            open = m->isVisible();
+            done = true;
+        });
+        QTest::keyClick(Target(clip), Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 6000));
+        Settle();
+        EXPECT_FALSE(open);
+        EXPECT_EQ(Child<Grid>(clip, "GrdClip")->TextMatrix(1, 1), QString()) << "slot 1 stays empty";
+        EXPECT_EQ(QApplication::activeWindow(), clip.data()) << "the clip stays in front";
+    }
+    {
         SCOPED_TRACE("Alt+F, X: the clip's 閉じる hides the clip and ends nothing");
         EXPECT_EQ(ChooseFromMenu(clip, altF, Qt::Key_X), file);
         EXPECT_FALSE(clip->isVisible());

@@ -4,6 +4,7 @@
 #include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -47,7 +48,11 @@ bool ViewWindow::PreviewKey(QObject*, QKeyEvent* e) {
 }
 
 bool ViewWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && PreviewKey(watched, static_cast<QKeyEvent*>(e))) return true;
+    // While one of its menus is open the keys are the menu's, also those the menu hands on to
+    // the menu bar.
+    if (e->type() == QEvent::KeyPress && !QApplication::activePopupWidget() &&
+        PreviewKey(watched, static_cast<QKeyEvent*>(e)))
+        return true;
     return QMainWindow::eventFilter(watched, e);
 }
 
