@@ -33,8 +33,7 @@ void ViewWindow::FitClient(QSize client) {
 void ViewWindow::FinishLayout(QSize client) {
     FitClient(client);
     installEventFilter(this);
-    // Not the menus that drop from the menu bar: Escape closes such a menu, and a digit typed
-    // there stores nothing.
+    // Not the menus that drop from the menu bar: their keys are theirs (Escape closes one).
     for (QWidget* w : findChildren<QWidget*>())
         if (!w->isWindow()) w->installEventFilter(this);
     m_placedAt = QPoint(PxX(m_left), PxY(m_top));

@@ -8,7 +8,7 @@ namespace zkt {
 
 class MainRoutines;
 
-// What the three windows beside the main window share: a small window of the main window,
+// What the three windows beside the main window share: a window kept over the main window,
 // opened at a position kept in the settings (twips) and storing its position there as it
 // closes; Escape anywhere in it brings the main window to the front.
 class ViewWindow : public QMainWindow {
