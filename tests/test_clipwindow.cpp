@@ -82,7 +82,7 @@ TEST_F(ClipWindowTest, CreatedWithItsControls) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Action("MnuClip")->isChecked());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("クリップ"));
-    EXPECT_TRUE(w->windowFlags() & Qt::Tool);
+    EXPECT_EQ(w->windowType(), Qt::Dialog) << "a dialog of the main window, not a tool window";
     EXPECT_EQ(Child<QComboBox>(w, "cboClip")->currentText(), QStringLiteral("充足率"));
     EXPECT_EQ(Child<QCheckBox>(w, "ChkClip")->text(), QStringLiteral("給与量を上にしてコピー"));
     EXPECT_EQ(Column(Upper(), 0), L({"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P", "価格"}));
@@ -467,4 +467,64 @@ TEST_F(ClipWindowTest, ToolImagesShowTheirTipsAndPressedPictures) {
         img->setDown(false);
         EXPECT_EQ(img->Shown().toImage(), normal);
     }
+}
+
+// No text of the clip is shown cut: every cell of both grids shows its whole text inside the
+// grid, with the longest values the inputs allow, and the window holds the grids.
+TEST_F(ClipWindowTest, EveryTextFitsItsCell) {
+    auto expectAllFit = [this](const char* what) {
+        SCOPED_TRACE(what);
+        for (const char* view : {"要求量", "給与量", "充足率"}) {
+            Choose(view);
+            for (const Grid* g : {Upper(), Lower()}) {
+                for (int r = 0; r < g->Rows(); ++r)
+                    for (int c = 0; c < g->Cols(); ++c) {
+                        EXPECT_TRUE(g->TextFits(r, c)) << view << " " << g->objectName().toStdString() << " " << r
+                                                       << "," << c << ": \"" << g->TextMatrix(r, c).toStdString() << "\"";
+                    }
+                EXPECT_TRUE(Clip()->centralWidget()->rect().contains(g->geometry()));
+            }
+            for (int n = 1; n <= 8; ++n)
+                EXPECT_LT(Slot(n)->geometry().right(), Upper()->x() + Upper()->CellRect(0, n).right() + 1) << n;
+        }
+    };
+    StartWithWorkedExample();
+    const QSize given = Clip()->size();
+    state.Cow.Milk = 12.5;
+    Recalculate();
+    ScriptedMsgBox none;
+    Release(1);
+    EXPECT_EQ(Upper()->TextMatrix(0, 1), QStringLiteral("12.5 kg"));
+    expectAllFit("a milk yield of 12.5 kg");
+
+    // The most each input holds: 15 kg of milk; in every row a feed whose name takes its 34
+    // bytes, its values the most the editor takes, six digits of amount, six of price.
+    state.Cow.Milk = 15;
+    for (int r = 1; r <= 20; ++r) {
+        KyuyoSlot& k = state.KyuyoTable[r];
+        k.Name = "飼料飼料飼料飼料飼料飼料飼料飼料Ｍ";
+        for (int v = DM; v <= Price; ++v) k.Value[v] = 110;
+        k.Value[Amount] = 999999;
+        state.CostTable[r] = {0.01f, 999999};
+    }
+    Recalculate();
+    {
+        ScriptedMsgBox box;
+        box.Answer(kIdYes, kQuestion);
+        Release(2);
+    }
+    for (int n = 3; n <= 8; ++n) Release(n);
+    EXPECT_EQ(Lower()->TextMatrix(0, 0), QStringLiteral("01)飼料飼料飼料飼料飼料飼料飼料飼料Ｍ"));
+    EXPECT_EQ(Lower()->TextMatrix(0, 8), QStringLiteral("999999.0"));
+    expectAllFit("the longest values");
+    Screenshot(Clip(), QStringLiteral("clip-longest-values"));
+
+    // Once the long texts are gone the window is as it was given.
+    {
+        ScriptedMsgBox box;
+        box.Answer(kIdYes, kClearAll);
+        Click("imgClear");
+    }
+    expectAllFit("cleared");
+    EXPECT_EQ(Clip()->size(), given);
 }

@@ -43,7 +43,7 @@ TEST_F(ViewsTest, AuxiliaryTableOfTheWorkedExample) {
     EXPECT_TRUE(hojo->isVisible());
     EXPECT_TRUE(Action("MnuHojo")->isChecked());
     EXPECT_EQ(hojo->windowTitle(), QStringLiteral("補助表"));
-    EXPECT_TRUE(hojo->windowFlags() & Qt::Tool);
+    EXPECT_EQ(hojo->windowType(), Qt::Dialog) << "a dialog of the main window, not a tool window";
 
     // Read as a screen reader reads it, cell by cell.
     const char* const expected[5][4] = {

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zkt {
 namespace {
@@ -30,6 +31,14 @@ constexpr int kWheelRows = 3;
 void Offsets(const std::vector<double>& twips, int (*px)(double), int inside, std::vector<int>& at) {
     for (size_t i = 0; i < twips.size(); ++i) at[i + 1] = at[i] + px(twips[i]) + 1;
     if (inside >= 0) at.back() = std::max(at.back(), inside + 1);
+}
+
+// Measured as the cells are painted, so that what fits here is never cut there.
+double NaturalWidth(const QString& text, const QFont& font) {
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    return t.size().width();
 }
 
 } // namespace
@@ -214,6 +223,17 @@ void Grid::AnnounceScroll() const {
 void Grid::SetColWidth(int col, double twips) {
     m_colTwips[col] = twips;
     Relayout();
+}
+
+double Grid::WidthToShow(const QString& text) const {
+    return (std::ceil(NaturalWidth(text, font())) + 2 * kTextMargin) * m_tppX;
+}
+
+bool Grid::TextFits(int row, int col) const {
+    // What shows of the cell: a grid sized a little short hides part of its last column.
+    const QRect cell = CellRect(row, col), inside = Inside();
+    const int shown = std::min(cell.right(), inside.right()) - std::max(cell.left(), inside.left()) + 1;
+    return NaturalWidth(TextMatrix(row, col), font()) <= shown - 2 * kTextMargin;
 }
 
 void Grid::SetRowHeight(int row, double twips) {

@@ -69,6 +69,10 @@ public:
 
     void SetColWidth(int col, double twips);
     double ColWidth(int col) const { return m_colTwips[col]; }
+    // The column width, in twips, that shows `text` whole in the grid's font, margins included;
+    // and whether a cell's text shows whole, not cut at the cell's edges or the grid's border.
+    double WidthToShow(const QString& text) const;
+    bool TextFits(int row, int col) const;
     void SetRowHeight(int row, double twips);
     double RowHeight(int row) const { return m_rowTwips[row]; }
 

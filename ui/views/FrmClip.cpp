@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace zkt {
@@ -37,6 +38,9 @@ constexpr double kBarHeight = 480, kImageTop = 60, kImageStep = 420;
 constexpr double kButtonTop = 540, kButtonHeight = 300, kButtonWidth = 500;
 constexpr double kUpperTop = 900, kGap = 120, kBottomMargin = 160;
 constexpr double kLabelWidth = 1440, kSlotWidth = 600;
+// A column grows to show its longest text whole, but not past this: only a hand-made clip
+// file holds a text that long.
+constexpr double kMaxColWidth = 4800;
 
 // A slot button: a mouse button released on it, whichever button and wherever the pointer
 // has gone, reports the keys held at the release. Pressed from the keyboard or by an
@@ -103,8 +107,7 @@ FrmClip::FrmClip(AppState& state, ClipState& clip, MainRoutines& main)
     ResetClipLabels(m_clip);
     cboClip->setCurrentIndex(2); // runs Change the view
 
-    const QRect lower = GrdClip2->geometry();
-    FinishLayout(QSize(lower.right() + 1 + PxX(kLeft), lower.bottom() + 1 + PxY(kBottomMargin)));
+    FinishLayout(LayOut());
 }
 
 void FrmClip::CreateMenus() {
@@ -131,7 +134,6 @@ void FrmClip::CreateToolBar(QWidget* client) {
     picMenu = new QWidget(client);
     picMenu->setObjectName(QStringLiteral("picMenu"));
     picMenu->setAutoFillBackground(true);
-    picMenu->setGeometry(0, 0, PxX(kLeft) * 2 + GrdClip2->width(), PxY(kBarHeight));
     const struct {
         ToolImage** image;
         const char* name;
@@ -170,16 +172,11 @@ void FrmClip::CreateToolBar(QWidget* client) {
 }
 
 void FrmClip::CreateGrids(QWidget* client) {
-    const int px = TwipsPerPixelX(), py = TwipsPerPixelY();
     GrdClip = MakeGrid(client, "GrdClip", QStringLiteral("クリップした栄養量"), kClipRows, 1);
-    const double upperWidth = 6240 + 9 * px, upperHeight = 10 * GrdClip->RowHeight(0) + 11 * py;
-    GrdClip->SetSizeTwips(upperWidth, upperHeight);
-    GrdClip->move(PxX(kLeft), PxY(kUpperTop));
-
     GrdClip2 = MakeGrid(client, "GrdClip2", QStringLiteral("クリップした給与量"), kClipFeedRows, 0);
     GrdClip2->SetVerticalScrollBar(true);
-    GrdClip2->SetSizeTwips(upperWidth + (VScrollBarWidth() + 1) * px + 15, upperHeight + 8);
-    GrdClip2->move(PxX(kLeft), GrdClip->geometry().bottom() + 1 + PxY(kGap));
+    m_colTwips[0] = kLabelWidth;
+    for (int c = 1; c <= kClipSlots; ++c) m_colTwips[c] = kSlotWidth;
     // The focus lands on a slot's cell, not on a label.
     GrdClip->SetCell(1, 1);
     GrdClip2->SetCell(0, 1);
@@ -193,8 +190,6 @@ void FrmClip::PlaceSlotButtons(QWidget* client) {
         b->setObjectName(QStringLiteral("CmdClip(%1)").arg(n));
         b->setAccessibleDescription(QStringLiteral("クリックで記憶、Shift+クリックで消去"));
         b->setFocusPolicy(Qt::TabFocus);
-        const double left = TwX(GrdClip->x()) + GrdClip->ColPos(n) + 50;
-        PlaceTwips(b, left, kButtonTop, kButtonWidth, kButtonHeight);
         b->Released = [this, n](Qt::KeyboardModifiers mods) {
             if (mods == Qt::ShiftModifier) ClearSlot(n);
             else StoreSlot(n);
@@ -205,7 +200,49 @@ void FrmClip::PlaceSlotButtons(QWidget* client) {
     m_shiftClear = new QLabel(QStringLiteral("Shift+Click     Clear"), client);
     m_shiftClear->setObjectName(QStringLiteral("LblShiftClear"));
     m_shiftClear->setFont(ToolkitFont(kPGothic, 8));
+}
+
+// The grids from their columns' widths, the slot buttons over their columns, the tool bar
+// across the window; returns the client size the controls need.
+QSize FrmClip::LayOut() {
+    const int px = TwipsPerPixelX(), py = TwipsPerPixelY();
+    double columns = 0;
+    for (int c = 0; c <= kClipSlots; ++c) {
+        GrdClip->SetColWidth(c, m_colTwips[c]);
+        GrdClip2->SetColWidth(c, m_colTwips[c]);
+        columns += m_colTwips[c];
+    }
+    // With the given widths, 1440 + 8 x 600 = 6240 twips.
+    const double upperWidth = columns + 9 * px, upperHeight = 10 * GrdClip->RowHeight(0) + 11 * py;
+    GrdClip->SetSizeTwips(upperWidth, upperHeight);
+    GrdClip->move(PxX(kLeft), PxY(kUpperTop));
+    GrdClip2->SetSizeTwips(upperWidth + (VScrollBarWidth() + 1) * px + 15, upperHeight + 8);
+    GrdClip2->move(PxX(kLeft), GrdClip->geometry().bottom() + 1 + PxY(kGap));
+    for (int n = 1; n <= kClipSlots; ++n)
+        PlaceTwips(CmdClip[n], TwX(GrdClip->x()) + GrdClip->ColPos(n) + 50, kButtonTop, kButtonWidth, kButtonHeight);
     m_shiftClear->setGeometry(2, PxY(kButtonTop), CmdClip[1]->x() - 4, PxY(kButtonHeight));
+    picMenu->setGeometry(0, 0, PxX(kLeft) * 2 + GrdClip2->width(), PxY(kBarHeight));
+    const QRect lower = GrdClip2->geometry();
+    return QSize(lower.right() + 1 + PxX(kLeft), lower.bottom() + 1 + PxY(kBottomMargin));
+}
+
+// A milk yield of 10 kg or more, a large amount or a long feed name does not fit the given
+// widths: each column widens to show its longest text whole, and narrows back as far as its
+// given width when that text goes.
+void FrmClip::FitColumns() {
+    std::array<double, kClipSlots + 1> wanted{};
+    for (int c = 0; c <= kClipSlots; ++c) {
+        double w = c == 0 ? kLabelWidth : kSlotWidth;
+        for (const Grid* g : {GrdClip, GrdClip2})
+            for (int r = 0; r < g->Rows(); ++r)
+                if (!g->TextMatrix(r, c).isEmpty()) w = std::max(w, g->WidthToShow(g->TextMatrix(r, c)));
+        // The grids' given widths leave the last column a pixel under their right border.
+        if (c == kClipSlots && w > kSlotWidth) w += TwipsPerPixelX();
+        wanted[c] = std::min(w, kMaxColWidth);
+    }
+    if (wanted == m_colTwips) return;
+    m_colTwips = wanted;
+    FitClient(LayOut());
 }
 
 // Past row 10 the last ten feed rows would no longer fill the grid.
@@ -225,6 +262,7 @@ void FrmClip::ShowClip() {
             GrdClip->SetTextMatrix(row, c, QStr(ClipTableText(m_clip.Table[row][c][m_clip.ClipView])));
     for (int c = 0; c <= kClipSlots; ++c)
         for (int r = 1; r <= kClipFeedRows; ++r) GrdClip2->SetTextMatrix(r - 1, c, QStr(ClipFeedText(m_clip.Feeds[r][c])));
+    FitColumns();
 }
 
 void FrmClip::StoreSlot(int n) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "state/ClipTable.h"
 #include "ui/views/ViewWindow.h"
 
 #include <array>
@@ -16,7 +17,6 @@ class QPushButton;
 namespace zkt {
 
 struct AppState;
-struct ClipState;
 class Grid;
 class ToolImage;
 
@@ -57,11 +57,14 @@ private:
     void PlaceSlotButtons(QWidget* client);
     void ChangeView();
     void KeepLowerRowsFilled();
+    void FitColumns();
+    QSize LayOut();
     void ShowFileCaption(const QString& path);
 
     AppState& m_state;
     ClipState& m_clip;
     const QKeyEvent* m_keySeen = nullptr; // a key already previewed on its way up to the window
+    std::array<double, kClipSlots + 1> m_colTwips{}; // the widths both grids' columns are laid out with
 
     QWidget* picMenu = nullptr;
     ToolImage* imgOpen = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/main/MainRoutines.h"
 #include "ui/toolkit/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -13,19 +14,28 @@ ViewWindow::ViewWindow(MainRoutines& main, const QString& name, const QString& c
     : QMainWindow(main.Window()), m_main(main), m_client(new QWidget(this)), m_left(left), m_top(top) {
     setObjectName(name);
     setWindowTitle(caption);
-    // A fixed tool window: no task bar entry, close button only.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog of the main window, close button only: the window manager keeps it over the
+    // main window and out of the task bar. Not Qt::Tool: while a tool window is active, Qt
+    // matches its parent's shortcuts as if the parent were active, so the main window's menus
+    // and keys would act here and this window's own menu keys would not.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
 }
 
-void ViewWindow::FinishLayout(QSize client) {
+void ViewWindow::FitClient(QSize client) {
     m_client->setFixedSize(client);
     const int menu = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     setFixedSize(client.width(), menu + client.height());
+}
+
+void ViewWindow::FinishLayout(QSize client) {
+    FitClient(client);
     installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // Not the menus that drop from the menu bar: their keys are theirs (Escape closes one).
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->isWindow()) w->installEventFilter(this);
     m_placedAt = QPoint(PxX(m_left), PxY(m_top));
     move(m_placedAt);
 }
@@ -37,7 +47,11 @@ bool ViewWindow::PreviewKey(QObject*, QKeyEvent* e) {
 }
 
 bool ViewWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && PreviewKey(watched, static_cast<QKeyEvent*>(e))) return true;
+    // While one of its menus is open the keys are the menu's, also those the menu hands on to
+    // the menu bar.
+    if (e->type() == QEvent::KeyPress && !QApplication::activePopupWidget() &&
+        PreviewKey(watched, static_cast<QKeyEvent*>(e)))
+        return true;
     return QMainWindow::eventFilter(watched, e);
 }
 

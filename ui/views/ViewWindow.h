@@ -8,7 +8,7 @@ namespace zkt {
 
 class MainRoutines;
 
-// What the three windows beside the main window share: a tool window of the main window,
+// What the three windows beside the main window share: a window kept over the main window,
 // opened at a position kept in the settings (twips) and storing its position there as it
 // closes; Escape anywhere in it brings the main window to the front.
 class ViewWindow : public QMainWindow {
@@ -27,6 +27,8 @@ protected:
     // Once every control is made: a fixed client size, key preview (the window sees the keys
     // of all its controls first) and the stored position.
     void FinishLayout(QSize client);
+    // A new fixed client size, for a window whose controls have grown or shrunk.
+    void FitClient(QSize client);
     // Keys seen before the control that has the focus; true takes the key away from it.
     virtual bool PreviewKey(QObject* watched, QKeyEvent* e);
 
