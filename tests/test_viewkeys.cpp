@@ -241,21 +241,20 @@ TEST_F(ViewKeysTest, TheClipsOwnMenuKeysActOnTheClip) {
     const QMenu* file = Child<QMenu>(clip, "MnuFile");
     const QMenu* edit = Child<QMenu>(clip, "MnuEdit");
     const QKeyCombination altF(Qt::AltModifier, Qt::Key_F), altE(Qt::AltModifier, Qt::Key_E);
-    {
-        SCOPED_TRACE("Alt+F, S: the clip's 保存 asks for a clip file, not for the feed file");
+    const struct {
+        const char* what;
+        Qt::Key key;
+        QString title;
+    } fileItems[] = {{"Alt+F, S: the clip's 保存 asks for a clip file, not for the feed file", Qt::Key_S,
+                      QStringLiteral("クリップ保存")},
+                     {"Alt+F, O: the clip's 開く", Qt::Key_O, QStringLiteral("クリップ読込")}};
+    for (const auto& c : fileItems) {
+        SCOPED_TRACE(c.what);
         ScriptedFileDialog dialog;
         dialog.Cancel();
-        EXPECT_EQ(ChooseFromMenu(clip, altF, Qt::Key_S), file);
+        EXPECT_EQ(ChooseFromMenu(clip, altF, c.key), file);
         ASSERT_EQ(dialog.Requests().size(), 1U);
-        EXPECT_EQ(dialog.Requests()[0].DialogTitle, QStringLiteral("クリップ保存"));
-    }
-    {
-        SCOPED_TRACE("Alt+F, O: the clip's 開く");
-        ScriptedFileDialog dialog;
-        dialog.Cancel();
-        EXPECT_EQ(ChooseFromMenu(clip, altF, Qt::Key_O), file);
-        ASSERT_EQ(dialog.Requests().size(), 1U);
-        EXPECT_EQ(dialog.Requests()[0].DialogTitle, QStringLiteral("クリップ読込"));
+        EXPECT_EQ(dialog.Requests()[0].DialogTitle, c.title);
     }
     {
         SCOPED_TRACE("Alt+E, C: the clip to the clipboard");
@@ -302,11 +301,9 @@ TEST_F(ViewKeysTest, TheClipsOwnMenuKeysActOnTheClip) {
 
 TEST_F(ViewKeysTest, TheWindowsBesideTheMainWindowAreItsDialogsNotToolWindows) {
     Start();
-    for (const char* item : {"MnuHojo", "MnuGraph", "MnuClip"}) Action(item)->trigger();
-    for (const char* name : {"FrmHojohyouZKT", "FrmGraph", "FrmClip"}) {
-        SCOPED_TRACE(name);
-        QMainWindow* w = View(name);
+    for (QMainWindow* w : OpenEveryView()) {
         ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
         // A tool window would let the main window's shortcuts act in it; a dialog of the main
         // window is kept over it and out of the task bar by the window manager.
         EXPECT_EQ(w->windowType(), Qt::Dialog);

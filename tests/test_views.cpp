@@ -198,11 +198,9 @@ TEST_F(GraphTest, FollowsEachRecalculationWhileOpen) {
 
 TEST_F(ViewsTest, EscapeBringsTheMainWindowToTheFront) {
     Start();
-    for (const char* item : {"MnuHojo", "MnuGraph", "MnuClip"}) Action(item)->trigger();
-    for (const char* name : {"FrmHojohyouZKT", "FrmGraph", "FrmClip"}) {
-        SCOPED_TRACE(name);
-        QMainWindow* w = View(name);
+    for (QMainWindow* w : OpenEveryView()) {
         ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;

@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
 namespace zkt::test {
 
 class ViewsTest : public MainWindowTest {
@@ -19,6 +21,16 @@ protected:
         Recalculate();
     }
     QMainWindow* View(const char* name) const { return frm->findChild<QMainWindow*>(QString::fromLatin1(name)); }
+    // The auxiliary table, the graph and the clip window, each opened from the View menu.
+    std::vector<QMainWindow*> OpenEveryView() {
+        std::vector<QMainWindow*> views;
+        for (const char* item : {"MnuHojo", "MnuGraph", "MnuClip"}) Action(item)->trigger();
+        for (const char* name : {"FrmHojohyouZKT", "FrmGraph", "FrmClip"}) {
+            views.push_back(View(name));
+            if (!views.back()) ADD_FAILURE() << "no window " << name;
+        }
+        return views;
+    }
 };
 
 } // namespace zkt::test
