@@ -6,6 +6,7 @@
 #include "state/CowInput.h"
 #include "ui/main/MainRoutines.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -91,6 +92,7 @@ private:
     void CreateCowLine(QWidget* client);
     void CreateGrids(QWidget* client);
     void CreateMenus();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
     void LayOutGrids();
     void FitClientToControls();
     void FillHojo();
@@ -107,6 +109,7 @@ private:
     void CommitOnEnter(CowField field);
     void CommitOnLeaving(CowField field);
     bool StoreCowField(CowField field);
+    void CommitFocusedCowField();
     void CommitNin();
     void ShowRange(int label);
     void MnuCowStatesClick();
