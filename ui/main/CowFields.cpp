@@ -45,7 +45,6 @@ bool FrmMain::StoreCowField(CowField field) {
         if (!growing) TxtDG->SetText(QStringLiteral("0"));
         const std::string dg = StdStr(TxtDG->text());
         if (CowFieldInRange(CowField::DG, dg)) zkt::StoreCowField(m_state.Cow, CowField::DG, dg);
-        DropUnusedDailyGain(m_state.Cow);
         TxtDG->setEnabled(growing);
     }
     return true;

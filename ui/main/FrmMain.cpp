@@ -153,8 +153,8 @@ void FrmMain::CreateGrids(QWidget* c) {
     txtKyuyo->hide();
 }
 
-// Every command of the window's menus first takes what is typed in the cow line, so the
-// commits it runs before any other handler of the item.
+// Every command of the window's menus first takes what is typed in the cow line: connected
+// here, as the item is made, that runs before the item's own handler.
 QAction* FrmMain::AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
