@@ -548,3 +548,21 @@ TEST_F(CowInputTest, CowDialogClickSelectsTheText) {
         EXPECT_EQ(bw->text(), QStringLiteral("450")) << "typing replaces the selected text";
     });
 }
+
+// A refused parity returns to the one in the state, and the gain opens or closes with it,
+// so the dialog never shows an open gain beside a parity that takes none.
+TEST_F(CowInputTest, CowDialogGainFollowsTheParityItFallsBackTo) {
+    Start(); // parity 3
+    InCowDialog([&](FrmCowZKT* d) {
+        TextBox* san = Child<TextBox>(d, "TxtSan");
+        TextBox* dg = Child<TextBox>(d, "TxtDg");
+        Retype(san, QStringLiteral("1"));
+        QTest::keyClick(san, Qt::Key_Tab);
+        ASSERT_TRUE(dg->isEnabled());
+        Retype(san, QStringLiteral("25"));
+        QTest::keyClick(san, Qt::Key_Tab);
+        EXPECT_EQ(san->text(), QStringLiteral("3"));
+        EXPECT_FALSE(dg->isEnabled());
+        EXPECT_EQ(dg->text(), QStringLiteral("0"));
+    });
+}
