@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -396,10 +397,13 @@ TEST_F(CowInputTest, CalfAgeFromTheCowDialog) {
 
 namespace {
 
-// Waits for a button's mnemonic to take effect: the button is clicked a moment after the key.
+// Presses a button's mnemonic and waits for it to close the window: the button is clicked
+// a moment after the key. A window the key did not close is closed, so nothing hangs.
 void PressMnemonic(QWidget* window, Qt::Key key) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 10000));
     QTest::keyClick(window, key, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 2000)) << "the mnemonic closes the window";
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000)) << "the mnemonic closes the window";
+    if (auto* d = qobject_cast<QDialog*>(window); d && d->isVisible()) d->reject();
 }
 
 } // namespace
@@ -487,6 +491,8 @@ TEST_F(CowInputTest, OpeningADialogTakesTheTypedValue) {
             seen = state.Cow.BW;
             if (auto* box = d->findChild<TextBox*>(QStringLiteral("TxtBw"))) shownInDialog = box->text();
             QTest::keyClick(d, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+            if (auto* dialog = qobject_cast<QDialog*>(d); dialog && dialog->isVisible()) dialog->reject();
         });
         QTest::keyClick(bw, c.key, Qt::ControlModifier);
         EXPECT_EQ(seen, c.kept) << "taken before the dialog opened";

@@ -399,7 +399,7 @@ TEST_F(SettingsDialogTest, GainFollowsTheParityTheBoxHolds) {
             Retype(san, QString::fromLatin1(c.first));
             if (!c.refused) {
                 QTest::keyClick(d, Qt::Key_O, Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }, 2000));
+                EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }, 5000)) << "Alt+O is OK";
                 return;
             }
             QTest::keyClick(san, Qt::Key_Tab);

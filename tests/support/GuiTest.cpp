@@ -136,7 +136,7 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
         }
         // Keys and focus reach a window only once it is active; under load the platform
         // may take a moment to make it so.
-        (void)QTest::qWaitForWindowActive(modal, 2000);
+        (void)QTest::qWaitForWindowActive(modal, 10000);
         // An exception must not cross Qt's event loop: it fails the test and closes the window.
         try {
             act(modal);
