@@ -179,7 +179,7 @@ private:
     ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
     bool m_ended = false;
-    std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
+    std::string m_unreadFoodFile; // a feed file that exists but could not be read (start-up, settings)
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
     int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run
