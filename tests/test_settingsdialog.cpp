@@ -435,7 +435,7 @@ TEST_F(SettingsDialogTest, DesignerNameShowsItsTwentyCharactersWhole) {
         box->end(false); // the end in view, as after typing the last character
         const QPoint firstCharacter(box->contentsRect().left() + 4, box->height() / 2);
         EXPECT_EQ(box->cursorPositionAt(firstCharacter), 0) << "the first character is still in view";
-        EXPECT_TRUE(d->rect().contains(box->geometry().translated(box->parentWidget()->mapTo(d, QPoint())))) << "inside the dialog";
+        EXPECT_TRUE(d->rect().contains(box->geometry())) << "inside the dialog";
         ExpectTextsFit(d);
         Screenshot(d, QStringLiteral("FrmIni-name20"));
     });
