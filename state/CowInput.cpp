@@ -28,6 +28,10 @@ void StoreCowField(CowStates& cow, CowField field, std::string_view text) {
     }
 }
 
+void DropUnusedDailyGain(CowStates& cow) {
+    if (!TakesDailyGain(cow.San)) cow.DG = 0;
+}
+
 std::string CowFieldText(const CowStates& cow, CowField field) {
     switch (field) {
     case CowField::BW: return PlainDouble(cow.BW);

@@ -42,4 +42,9 @@ T ForCowField(CowField field, T bw, T san, T milk, T dg) {
 // A parity above 1 takes no daily gain: the gain field then shows 0 and is disabled.
 inline bool TakesDailyGain(double san) { return san <= 1; }
 
+// A cow whose parity takes no daily gain has a gain of 0, as its field shows. Applied
+// wherever a cow is taken in whole (a design, the settings, a dialog's OK), so that no
+// hidden gain comes back into use when the parity is lowered to 0 or 1 later.
+void DropUnusedDailyGain(CowStates& cow);
+
 } // namespace zkt

@@ -2,6 +2,7 @@
 // The cow state as the user types it: the five fields of the main window, the cow dialog
 // and the calf-age estimate.
 #include "calc/ResultText.h"
+#include "files/SekkeiFile.h"
 #include "state/Numbers.h"
 #include "ui/toolkit/Twips.h"
 #include "tests/support/MainWindowTest.h"
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -391,4 +393,182 @@ TEST_F(CowInputTest, CalfAgeFromTheCowDialog) {
         });
         EXPECT_EQ(state.Cow.Milk, ok ? 5.9 : 12) << "OK of the cow dialog stores what the field shows";
     }
+}
+
+namespace {
+
+// Presses a button's mnemonic and waits for it to close the window: the button is clicked
+// a moment after the key. A window the key did not close is closed, so nothing hangs.
+void PressMnemonic(QWidget* window, Qt::Key key) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+    QTest::keyClick(window, key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000)) << "the mnemonic closes the window";
+    if (auto* d = qobject_cast<QDialog*>(window); d && d->isVisible()) d->reject();
+}
+
+} // namespace
+
+// However a mature cow comes in with a gain, lowering her parity to 1 opens the gain field
+// at the 0 it shows, and that 0 is the gain the results use.
+TEST_F(CowInputTest, TheGainShownIsTheGainUsed) {
+    const struct {
+        const char* way;
+        CowStates defaults;
+        std::function<void()> step;
+    } ways[] = {
+        {"a settings file with San=3 and DG=0.5", {500, 3, 0, 0, 0.5f}, [] {}},
+        {"a free design read from the book (its gain is 3.0)",
+         {500, 3, 0, 0, 0},
+         [this] {
+             ASSERT_EQ(MakeSekkeiFile(state.CurrentSekkeiFile), FileStatus::Ok);
+             WhenModal([](QWidget* book) {
+                 Retype(Child<TextBox>(book, "TxtNumber"), QStringLiteral("10"));
+                 PressMnemonic(book, Qt::Key_R);
+             });
+             QTest::keyClick(Box("TxtBW"), Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"Alt+O in the cow dialog right after typing the parity",
+         {500, 1, 0, 0, 0.5f},
+         [this] {
+             InCowDialog([](FrmCowZKT* d) {
+                 Retype(Child<TextBox>(d, "TxtSan"), QStringLiteral("3"));
+                 PressMnemonic(d, Qt::Key_O);
+             });
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        Start([&](Settings& s) { s.DefaultCow = w.defaults; });
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        w.step();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        TextBox* dg = Box("TxtDG");
+        ASSERT_EQ(state.Cow.San, 3);
+        EXPECT_FALSE(dg->isEnabled());
+        EXPECT_EQ(dg->text(), QStringLiteral("0"));
+        EXPECT_EQ(state.Cow.DG, 0) << "no gain is kept out of sight";
+
+        Retype(Box("TxtSanreki"), QStringLiteral("1"));
+        QTest::keyClick(Box("TxtSanreki"), Qt::Key_Tab);
+        EXPECT_TRUE(dg->isEnabled());
+        EXPECT_EQ(dg->text(), QStringLiteral("0"));
+        EXPECT_EQ(state.Cow.DG, 0);
+        AppState shown = state;
+        shown.Cow.DG = 0;
+        CalcRation(shown);
+        EXPECT_EQ(GridNamed(QStringLiteral("GrdResult"))->TextMatrix(1, 1), QStr(ResultCellText(shown, 1, 1)));
+        frm.reset();
+    }
+}
+
+// A menu command starts from the cow as the line shows it: a weight typed without Enter
+// or Tab is taken, as leaving the field would take it, before the dialog opens.
+TEST_F(CowInputTest, OpeningADialogTakesTheTypedValue) {
+    const struct {
+        const char* typed;
+        Qt::Key key; // with Ctrl
+        const char* dialog;
+        double kept;
+    } cases[] = {
+        {"600", Qt::Key_J, "FrmCowZKT", 600},
+        {"900", Qt::Key_J, "FrmCowZKT", 500}, // refused, as on leaving
+        {"600", Qt::Key_O, "FrmSekkei", 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.typed);
+        Start();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        ASSERT_EQ(MakeSekkeiFile(state.CurrentSekkeiFile), FileStatus::Ok);
+        TextBox* bw = Box("TxtBW");
+        Retype(bw, QString::fromLatin1(c.typed));
+        double seen = 0;
+        QString shownInDialog;
+        WhenModal([&](QWidget* d) {
+            EXPECT_EQ(d->objectName(), QString::fromLatin1(c.dialog));
+            seen = state.Cow.BW;
+            if (auto* box = d->findChild<TextBox*>(QStringLiteral("TxtBw"))) shownInDialog = box->text();
+            QTest::keyClick(d, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+            if (auto* dialog = qobject_cast<QDialog*>(d); dialog && dialog->isVisible()) dialog->reject();
+        });
+        QTest::keyClick(bw, c.key, Qt::ControlModifier);
+        EXPECT_EQ(seen, c.kept) << "taken before the dialog opened";
+        if (QByteArray(c.dialog) == "FrmCowZKT") {
+            EXPECT_EQ(shownInDialog, QStr(PlainDouble(c.kept)));
+        }
+        EXPECT_EQ(state.Cow.BW, c.kept);
+        EXPECT_EQ(bw->text(), QStr(PlainDouble(c.kept)));
+        AppState expected = state;
+        CalcRation(expected);
+        EXPECT_EQ(GridNamed(QStringLiteral("GrdResult"))->TextMatrix(1, 1), QStr(ResultCellText(expected, 1, 1)));
+        frm.reset();
+    }
+}
+
+// Tab visits the fields as they stand on screen, as the Enter ring does, then the buttons.
+TEST_F(CowInputTest, CowDialogTabFollowsTheScreen) {
+    const struct {
+        double san;
+        std::vector<const char*> order;
+    } cases[] = {
+        {1, {"TxtSan", "ChkNin", "TxtMilk", "TxtDg", "CmdOk", "CmdCancel", "TxtBw"}},
+        {3, {"TxtSan", "ChkNin", "TxtMilk", "CmdOk", "CmdCancel", "TxtBw"}}, // past the closed gain
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.san);
+        Start([&](Settings& s) { s.DefaultCow = {500, c.san, 0, 0, 0}; });
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        InCowDialog([&](FrmCowZKT* d) {
+            ASSERT_EQ(QApplication::focusWidget(), Child<TextBox>(d, "TxtBw"));
+            for (const char* next : c.order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+            }
+            for (auto it = c.order.rbegin() + 1; it != c.order.rend(); ++it) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), *it) << "back";
+            }
+        });
+        frm.reset();
+    }
+}
+
+// Entering a box of the cow dialog by any means selects its whole text, so typing replaces it.
+TEST_F(CowInputTest, CowDialogClickSelectsTheText) {
+    StartWithCow();
+    InCowDialog([&](FrmCowZKT* d) {
+        for (const char* name : {"TxtMilk", "TxtSan", "TxtDg", "TxtBw"}) {
+            TextBox* box = Child<TextBox>(d, name);
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            EXPECT_EQ(QApplication::focusWidget(), box) << name;
+            EXPECT_EQ(box->selectedText().toStdString(), box->text().toStdString()) << name;
+        }
+        TextBox* bw = Child<TextBox>(d, "TxtBw");
+        QTest::mouseClick(Child<TextBox>(d, "TxtMilk"), Qt::LeftButton);
+        QTest::mouseClick(bw, Qt::LeftButton, {}, bw->rect().center());
+        QTest::keyClicks(bw, QStringLiteral("450"));
+        EXPECT_EQ(bw->text(), QStringLiteral("450")) << "typing replaces the selected text";
+    });
+}
+
+// A refused parity returns to the one in the state, and the gain opens or closes with it,
+// so the dialog never shows an open gain beside a parity that takes none.
+TEST_F(CowInputTest, CowDialogGainFollowsTheParityItFallsBackTo) {
+    Start(); // parity 3
+    InCowDialog([&](FrmCowZKT* d) {
+        TextBox* san = Child<TextBox>(d, "TxtSan");
+        TextBox* dg = Child<TextBox>(d, "TxtDg");
+        Retype(san, QStringLiteral("1"));
+        QTest::keyClick(san, Qt::Key_Tab);
+        ASSERT_TRUE(dg->isEnabled());
+        Retype(san, QStringLiteral("25"));
+        QTest::keyClick(san, Qt::Key_Tab);
+        EXPECT_EQ(san->text(), QStringLiteral("3"));
+        EXPECT_FALSE(dg->isEnabled());
+        EXPECT_EQ(dg->text(), QStringLiteral("0"));
+    });
 }

@@ -149,7 +149,7 @@ TEST_F(SekkeiTest, ReadingAFreeDesignGivesItsCowAndAnEmptyRation) {
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("和牛飼料計算     ( 8) "));
     EXPECT_EQ(state.Cow.BW, 600);
     EXPECT_EQ(state.Cow.San, 3);
-    EXPECT_EQ(state.Cow.DG, 3.0f);
+    EXPECT_EQ(state.Cow.DG, 0) << "the design's 3.0 is no gain of a third-parity cow";
     for (int i = 1; i <= kSlots; ++i) {
         EXPECT_TRUE(TrimBlanks(state.KyuyoTable[i].Name).empty()) << i;
         EXPECT_EQ(state.KyuyoTable[i].Value[Amount], 0) << i;

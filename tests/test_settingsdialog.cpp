@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The settings dialog, the help document and the about box, opened from the main window.
 #include "files/FoodFile.h"
+#include "state/Numbers.h"
 #include "tests/support/MainWindowTest.h"
 #include "ui/toolkit/Help.h"
 #include "ui/toolkit/Twips.h"
@@ -158,27 +159,51 @@ TEST_F(SettingsDialogTest, OkPutsTheFilesIntoUseAndReloadsTheLibrary) {
     EXPECT_EQ(state.Cow.BW, 480) << "the cow being worked on is left alone";
 }
 
-// A wrong feed file on OK costs nothing: the library and the file it belongs to stay.
-TEST_F(SettingsDialogTest, UnreadableFeedFileKeepsTheLibrary) {
-    Put(File(QStringLiteral("broken.zkf")), std::string("\"a\",1,2\0,3\r\n", 12));
-    for (const QString& path : {File(QStringLiteral("missing.zkf")), File(QStringLiteral("broken.zkf"))}) {
-        SCOPED_TRACE(path.toStdString());
-        state.FoodTable[1].FoodName = "大事な飼料";
-        state.FoodTable[1].FoodValue[DM] = 88;
-        state.FoodChanged = true;
-        const std::string before = state.CurrentFoodFile;
-        ScriptedMsgBox boxes;
-        const QString what = path.endsWith(QStringLiteral("missing.zkf")) ? QStringLiteral("飼料成分ファイルが見つかりません。\r")
-                                                                           : QStringLiteral("飼料成分ファイルを読み込めません。\r");
-        boxes.Answer(kIdOk, what + path + QStringLiteral("\r今までの飼料成分をそのまま使います。"));
-        InIni([&](QDialog* d) {
-            Child<TextBox>(d, "TxtFood")->SetText(path);
-            Child<QPushButton>(d, "CmdOk")->click();
-        });
-        EXPECT_EQ(state.FoodTable[1].FoodName, "大事な飼料");
-        EXPECT_TRUE(state.FoodChanged);
-        EXPECT_EQ(state.CurrentFoodFile, before);
-        EXPECT_EQ(state.Settings.FoodFile, StdStr(path)) << "the setting itself is what was asked for";
+// OK takes the feed file by its name even when it cannot be read: the library in memory
+// stays, and the exit saves it there; but an empty library never replaces a file that is
+// there and could not be read.
+TEST_F(SettingsDialogTest, UnreadableFeedFileIsTakenByName) {
+    const std::string broken("\"a\",1,2\0,3\r\n", 12);
+    const struct {
+        const char* file;
+        bool library; // a feed in memory, not yet saved
+        const char* message;
+    } cases[] = {
+        {"missing.zkf", true, "飼料成分ファイルが見つかりません。\r"},
+        {"broken.zkf", false, "飼料成分ファイルを読み込めません。\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        frm.reset();
+        Start([](Settings& s) { s.DefaultCow = {480, 1, 5, 0, 0.4f}; });
+        Put(File(QStringLiteral("broken.zkf")), broken);
+        const QString path = File(QString::fromLatin1(c.file));
+        if (c.library) {
+            state.FoodTable[1].FoodName = "大事な飼料";
+            state.FoodTable[1].FoodValue[DM] = 88;
+            state.FoodChanged = true;
+        }
+        {
+            ScriptedMsgBox boxes;
+            boxes.Answer(kIdOk, QString::fromUtf8(c.message) + path + QStringLiteral("\r今までの飼料成分をそのまま使います。"));
+            InIni([&](QDialog* d) {
+                Child<TextBox>(d, "TxtFood")->SetText(path);
+                Child<QPushButton>(d, "CmdOk")->click();
+            });
+        }
+        EXPECT_EQ(state.Settings.FoodFile, StdStr(path));
+        EXPECT_EQ(state.CurrentFoodFile, StdStr(path)) << "the file in use is the one the settings name";
+        EXPECT_EQ(state.FoodTable[1].FoodName, c.library ? "大事な飼料" : "") << "the library in memory stays";
+
+        Action("MnuQuite")->trigger();
+        ASSERT_TRUE(frm->Ended());
+        if (c.library) {
+            FoodTable saved;
+            ASSERT_EQ(ReadFoodFile(StdStr(path), saved), FileStatus::Ok) << "saved under the new name at exit";
+            EXPECT_EQ(saved[1].FoodName, "大事な飼料");
+        } else {
+            EXPECT_EQ(Get(path), broken) << "an empty library is not written over a file that was not read";
+        }
     }
 }
 
@@ -316,4 +341,102 @@ TEST_F(SettingsDialogTest, ClipWindowOnScreenFollowsTheOption) {
         EXPECT_EQ(state.Settings.ClipOption, 1);
         EXPECT_EQ(box->isChecked(), shown);
     }
+}
+
+// Entering a box by any means selects its whole text, so that typing replaces it.
+TEST_F(SettingsDialogTest, EnteringABoxSelectsItsText) {
+    InIni([&](QDialog* d) {
+        TextBox* name = Child<TextBox>(d, "TxtUserName");
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_EQ(name->selectedText().toStdString(), "ユーザー") << "on opening";
+        const char* boxes[] = {"TxtBw", "TxtSan", "TxtMilk", "TxtDg", "TxtUserName"};
+        for (const char* b : boxes) {
+            TextBox* box = Child<TextBox>(d, b);
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            EXPECT_EQ(QApplication::focusWidget(), box) << b;
+            EXPECT_EQ(box->selectedText().toStdString(), box->text().toStdString()) << b << " by a click";
+        }
+        // By Enter and by Tab as well.
+        for (const char* b : {"TxtBw", "TxtSan", "TxtMilk"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            TextBox* box = Child<TextBox>(d, b);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->selectedText().toStdString(), box->text().toStdString()) << b << " by Enter";
+        }
+        TextBox* bw = Child<TextBox>(d, "TxtBw");
+        QTest::mouseClick(bw, Qt::LeftButton, {}, bw->rect().center());
+        QTest::keyClicks(bw, QStringLiteral("600"));
+        EXPECT_EQ(bw->text(), QStringLiteral("600")) << "typing replaces the text";
+        // A name at its limit is replaced too, not refused as too long.
+        name->SetText(QString(20, QChar(0x725B)));
+        QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+        QTest::keyClicks(name, QStringLiteral("Sato"));
+        EXPECT_EQ(name->text(), QStringLiteral("Sato"));
+    });
+}
+
+// A refused parity returns to the stored one, and the gain opens or closes with it; a
+// parity that takes no gain never stores one, also when OK comes by its key at once.
+TEST_F(SettingsDialogTest, GainFollowsTheParityTheBoxHolds) {
+    const struct {
+        const char* way;
+        CowStates defaults;
+        const char* first;   // left by Tab
+        const char* refused; // then left by Tab; none: Alt+O right after the first
+        bool dgOpen;
+        float storedDg;
+    } cases[] = {
+        {"opened by 1, back to 3", {480, 3, 5, 0, 0}, "1", "25", false, 0},
+        {"closed by 3, back to 1", {480, 1, 5, 0, 0.4f}, "3", "00", true, 0},
+        {"3 and Alt+O", {480, 1, 5, 0, 0.4f}, "3", nullptr, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        state.Settings.DefaultCow = c.defaults;
+        InIni([&](QDialog* d) {
+            TextBox* san = Child<TextBox>(d, "TxtSan");
+            TextBox* dg = Child<TextBox>(d, "TxtDg");
+            Retype(san, QString::fromLatin1(c.first));
+            if (!c.refused) {
+                QTest::keyClick(d, Qt::Key_O, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }, 5000)) << "Alt+O is OK";
+                return;
+            }
+            QTest::keyClick(san, Qt::Key_Tab);
+            if (dg->isEnabled()) {
+                Retype(dg, QStringLiteral("0.5"));
+                QTest::keyClick(dg, Qt::Key_Tab);
+            }
+            Retype(san, QString::fromLatin1(c.refused));
+            QTest::keyClick(san, Qt::Key_Tab);
+            EXPECT_EQ(san->text(), QStr(PlainDouble(c.defaults.San)));
+            EXPECT_EQ(dg->isEnabled(), c.dgOpen);
+            if (!c.dgOpen) {
+                EXPECT_EQ(dg->text(), QStringLiteral("0"));
+            }
+            Child<QPushButton>(d, "CmdOk")->click();
+        });
+        EXPECT_EQ(state.Settings.DefaultCow.DG, c.storedDg);
+        Settings onDisk;
+        ASSERT_EQ(ReadSettings(StdStr(Dir()), onDisk), SettingsRead::Read);
+        EXPECT_EQ(onDisk.DefaultCow.DG, c.storedDg);
+    }
+}
+
+// 設計者氏名 holds 20 characters, and shows all 20 full-width ones at once.
+TEST_F(SettingsDialogTest, DesignerNameShowsItsTwentyCharactersWhole) {
+    const QString name = QStringLiteral("北海道十勝郡幕別町字依田和牛生産組合長");
+    ASSERT_EQ(name.size(), 19);
+    const QString twenty = name + QStringLiteral("様");
+    state.Settings.UserName = StdStr(twenty);
+    InIni([&](QDialog* d) {
+        TextBox* box = Child<TextBox>(d, "TxtUserName");
+        ASSERT_EQ(box->text(), twenty);
+        box->end(false); // the end in view, as after typing the last character
+        const QPoint firstCharacter(box->contentsRect().left() + 4, box->height() / 2);
+        EXPECT_EQ(box->cursorPositionAt(firstCharacter), 0) << "the first character is still in view";
+        EXPECT_TRUE(d->rect().contains(box->geometry())) << "inside the dialog";
+        ExpectTextsFit(d);
+        Screenshot(d, QStringLiteral("FrmIni-name20"));
+    });
 }

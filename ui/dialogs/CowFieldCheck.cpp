@@ -8,13 +8,10 @@ namespace zkt {
 
 void CheckCowField(TextBox* box, CowField field, const CowStates& committed, TextBox* dg) {
     const std::string text = StdStr(box->text());
-    if (!CowFieldInRange(field, text)) {
-        box->SetText(QStr(CowFieldText(committed, field)));
-        return;
-    }
-    CowStates shown{};
-    StoreCowField(shown, field, text);
+    CowStates shown = committed;
+    if (CowFieldInRange(field, text)) StoreCowField(shown, field, text);
     box->SetText(QStr(CowFieldText(shown, field)));
+    // The gain opens and closes with the parity the box holds, also one it fell back to.
     if (field == CowField::San) {
         const bool growing = TakesDailyGain(shown.San);
         if (!growing) dg->SetText(QStringLiteral("0"));

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <iterator>
+
 namespace zkt {
 namespace {
 
@@ -85,13 +87,15 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
         Lbl[i]->setBuddy(inputs[i]);
         inputs[i]->setAccessibleName(Lbl[i]->text().remove(QLatin1Char(' ')));
     }
+    // Tab visits the fields top to bottom, as they stand and as the Enter ring goes, then
+    // the buttons.
+    QWidget* tabOrder[] = {TxtBw, TxtSan, ChkNin, TxtMilk, TxtDg, CmdOk, CmdCancel};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
         TextBox* box = Box(f);
         const int label = f == CowField::BW ? 0 : f == CowField::San ? 1 : f == CowField::Milk ? 3 : 4;
-        connect(box, &TextBox::GotFocus, this, [this, box, label] {
-            box->selectAll();
-            SetLabelFocus(label, true);
-        });
+        box->SetSelectAllOnEntry(true);
+        connect(box, &TextBox::GotFocus, this, [this, label] { SetLabelFocus(label, true); });
         connect(box, &TextBox::LostFocus, this, [this, f, label] {
             SetLabelFocus(label, false);
             FieldCheck(f);
@@ -179,6 +183,9 @@ void FrmCowZKT::Ok() {
         if (CowFieldInRange(f, text)) zkt::StoreCowField(m_state.Cow, f, text);
     }
     m_state.Cow.Nin = ChkNin->isChecked() ? 1 : 0;
+    // OK by its key runs no field check: a gain still shown beside a parity that takes
+    // none is not kept.
+    DropUnusedDailyGain(m_state.Cow);
     accept();
 }
 

@@ -17,6 +17,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -48,6 +52,19 @@ TextBox* MakeBox(QWidget* parent, const char* name, const QString& label, const 
     return t;
 }
 
+// The width in pixels a box needs to show `chars` full-width characters of its font whole,
+// its frame, margins and caret included.
+int WidthToShow(const QLineEdit* box, int chars) {
+    const QString widest(chars, QChar(0x3000)); // a full-width character is one em wide
+    QStyleOptionFrame o;
+    o.initFrom(box);
+    o.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, box);
+    const QMargins text = box->textMargins();
+    constexpr int kInnerMargin = 2; // what QLineEdit keeps on either side of its text
+    const int inner = box->fontMetrics().horizontalAdvance(widest) + 2 * kInnerMargin + text.left() + text.right() + 1;
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &o, QSize(inner, box->height()), box).width();
+}
+
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& title, double top, double height) {
     auto* f = new QGroupBox(title, parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -70,6 +87,7 @@ FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow)
     TxtUserName->setObjectName(QStringLiteral("TxtUserName"));
     TxtUserName->SetMaxLength(20);
     PlaceTwips(TxtUserName, 1380, 150, 3000, kBoxHeight);
+    TxtUserName->resize(std::max(TxtUserName->width(), WidthToShow(TxtUserName, 20)), TxtUserName->height());
     name->setBuddy(TxtUserName);
     TxtUserName->setAccessibleName(name->text());
 
@@ -119,8 +137,7 @@ FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow)
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const CowStates& cow = m_state.Settings.DefaultCow;
-    for (TextBox* box : {TxtUserName, TxtBw, TxtSan, TxtMilk, TxtDg})
-        connect(box, &TextBox::GotFocus, box, &QLineEdit::selectAll);
+    for (TextBox* box : {TxtUserName, TxtBw, TxtSan, TxtMilk, TxtDg}) box->SetSelectAllOnEntry(true);
     for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
         connect(Box(f), &TextBox::LostFocus, this, [this, f] {
             CheckCowField(Box(f), f, m_state.Settings.DefaultCow, TxtDg);
@@ -206,6 +223,7 @@ void FrmIni::Ok() {
     s.FoodFile = StdStr(TxtFood->text());
     s.SekkeiFile = StdStr(TxtSekkei->text());
     take(CowField::DG, [&](double v) { s.DefaultCow.DG = static_cast<float>(v); });
+    DropUnusedDailyGain(s.DefaultCow);
     s.FoodFileSave = chkFoodSave->isChecked() ? 1 : 0;
     s.ClipOption = chkClip->isChecked() ? 1 : 0;
 
@@ -213,15 +231,13 @@ void FrmIni::Ok() {
     if (WriteSettings(dir, s) != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
     m_state.CurUserName = s.UserName;
-    // The library is replaced only by a file that could be read: a wrong path must not
-    // cost the user the library in memory, nor have it saved over another file at exit.
-    const FileStatus read = ReadFoodFile(s.FoodFile, m_state.FoodTable);
-    if (read == FileStatus::Ok) {
-        m_state.CurrentFoodFile = s.FoodFile;
-        m_state.FoodChanged = false;
-    } else {
-        ReportFoodFileNotRead(read, s.FoodFile, QStringLiteral("今までの飼料成分をそのまま使います。"));
-    }
+    // The file in use is the one the settings name, read or not, so the library goes
+    // there at exit. Only a file that could be read replaces the library in memory: a
+    // wrong path must not cost the user the feeds.
+    m_state.CurrentFoodFile = s.FoodFile;
+    m_foodFileStatus = ReadFoodFile(m_state);
+    if (m_foodFileStatus != FileStatus::Ok)
+        ReportFoodFileNotRead(m_foodFileStatus, s.FoodFile, QStringLiteral("今までの飼料成分をそのまま使います。"));
     m_state.CurrentSekkeiFile = s.SekkeiFile;
     accept();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/FileStatus.h"
 #include "state/CowInput.h"
 
 #include <QDialog>
@@ -24,6 +25,9 @@ public:
     FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow);
     ~FrmIni() override;
 
+    // How reading the feed file went when OK put it into use.
+    FileStatus FoodFileStatus() const { return m_foodFileStatus; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -35,6 +39,7 @@ private:
 
     AppState& m_state;
     QString m_programDir;
+    FileStatus m_foodFileStatus = FileStatus::Ok;
     TextBox* TxtUserName = nullptr;
     QGroupBox* FrameJoutai = nullptr;
     TextBox* TxtBw = nullptr;

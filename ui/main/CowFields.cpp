@@ -39,13 +39,13 @@ bool FrmMain::StoreCowField(CowField field) {
     if (!CowFieldInRange(field, text)) return false;
     zkt::StoreCowField(m_state.Cow, field, text);
     if (field == CowField::San) {
-        if (TakesDailyGain(m_state.Cow.San)) {
-            TxtDG->setEnabled(true);
-        } else {
-            TxtDG->SetText(QStringLiteral("0"));
-            m_state.Cow.DG = 0;
-            TxtDG->setEnabled(false);
-        }
+        // The gain in use is the one the field shows: 0 once the parity takes none, and
+        // whatever the field holds as it opens again.
+        const bool growing = TakesDailyGain(m_state.Cow.San);
+        if (!growing) TxtDG->SetText(QStringLiteral("0"));
+        const std::string dg = StdStr(TxtDG->text());
+        if (CowFieldInRange(CowField::DG, dg)) zkt::StoreCowField(m_state.Cow, CowField::DG, dg);
+        TxtDG->setEnabled(growing);
     }
     return true;
 }
@@ -61,6 +61,15 @@ void FrmMain::CommitOnLeaving(CowField field) {
     StoreCowField(field);
     CowBox(field)->SetText(QStr(CowFieldText(m_state.Cow, field)));
     Recalculate();
+}
+
+// A menu command acts on the cow as the line shows it: an entry still pending in the
+// focused field is taken first, as leaving the field would take it. The focus stays.
+void FrmMain::CommitFocusedCowField() {
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
+        TextBox* box = CowBox(f);
+        if (focusWidget() == box && box->isModified()) CommitOnLeaving(f);
+    }
 }
 
 void FrmMain::CommitNin() {

@@ -65,13 +65,6 @@ Grid* MakeGrid(QWidget* parent, const QString& name, const QString& spoken, int 
     return g;
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {}) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) a->setShortcut(key);
-    return a;
-}
-
 QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption) {
     QMenu* m = parent->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
@@ -158,6 +151,16 @@ void FrmMain::CreateGrids(QWidget* c) {
     txtKyuyo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtKyuyo->SetMaxLength(6);
     txtKyuyo->hide();
+}
+
+// Every command of the window's menus first takes what is typed in the cow line: connected
+// here, as the item is made, that runs before the item's own handler.
+QAction* FrmMain::AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, &FrmMain::CommitFocusedCowField);
+    return a;
 }
 
 void FrmMain::CreateMenus() {
@@ -257,6 +260,7 @@ void FrmMain::Load() {
     m_state.CurrentFoodFile = m_state.Settings.FoodFile;
     m_state.CurrentSekkeiFile = m_state.Settings.SekkeiFile;
     m_state.Cow = m_state.Settings.DefaultCow;
+    DropUnusedDailyGain(m_state.Cow);
     LoadFoodFile();
 
     ShowCowStates();

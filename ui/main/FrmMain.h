@@ -6,6 +6,7 @@
 #include "state/CowInput.h"
 #include "ui/main/MainRoutines.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -91,6 +92,7 @@ private:
     void CreateCowLine(QWidget* client);
     void CreateGrids(QWidget* client);
     void CreateMenus();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
     void LayOutGrids();
     void FitClientToControls();
     void FillHojo();
@@ -107,6 +109,7 @@ private:
     void CommitOnEnter(CowField field);
     void CommitOnLeaving(CowField field);
     bool StoreCowField(CowField field);
+    void CommitFocusedCowField();
     void CommitNin();
     void ShowRange(int label);
     void MnuCowStatesClick();
@@ -178,7 +181,7 @@ private:
     ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
     bool m_ended = false;
-    std::string m_unreadFoodFile; // a feed file that exists but could not be read at start-up
+    std::string m_unreadFoodFile; // a feed file that exists but could not be read (start-up, settings)
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
     int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run

@@ -4,6 +4,7 @@
 #include "ui/main/FrmMain.h"
 
 #include "calc/CalcRation.h"
+#include "state/CowInput.h"
 #include "ui/dialogs/FrmKakaku.h"
 #include "ui/dialogs/FrmSekkei.h"
 
@@ -22,6 +23,9 @@ void FrmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
 void FrmMain::MnuSekkeiClick() {
     FrmSekkei dialog(m_state, *this, m_sekkeiTopIndex);
     dialog.exec();
+    // A design's cow comes with the gain stored for her, even where her parity takes none
+    // (a free design holds 3.0).
+    DropUnusedDailyGain(m_state.Cow);
     ShowCowStates();
     ShowKyuyo();
     CalcRation(m_state);

@@ -97,12 +97,26 @@ bool LeavesTheField(const QFocusEvent* e) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (LeavesTheField(e)) emit GotFocus();
+    if (!LeavesTheField(e)) return;
+    if (m_selectAllOnEntry) {
+        selectAll();
+        m_selectOnRelease = e->reason() == Qt::MouseFocusReason;
+    }
+    emit GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    m_selectOnRelease = false;
     if (LeavesTheField(e)) emit LostFocus();
+}
+
+// The press of the click that entered the box has put the caret where it landed; its
+// release selects the whole text again, unless the user dragged over a part of it.
+void TextBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (m_selectOnRelease && !hasSelectedText()) selectAll();
+    m_selectOnRelease = false;
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {

@@ -23,6 +23,10 @@ public:
     // The program's way to put a text in the box: it is shown whole, whatever its length.
     void SetText(const QString& text);
 
+    // Entering the box by any means, a click included, selects its whole text, so that
+    // typing replaces it. (A click alone would put the caret where it lands.)
+    void SetSelectAllOnEntry(bool on) { m_selectAllOnEntry = on; }
+
     void SetMaxLength(int n) { m_maxLength = n; }
     // How the longest text is counted: in characters unless told otherwise (a feed name
     // counts code page 932 bytes, Cp932Bytes).
@@ -60,6 +64,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     bool MenuShortcut(const QKeyEvent* e) const;
@@ -67,6 +72,8 @@ private:
     qsizetype Length(const QString& text) const { return m_measure ? m_measure(text) : text.size(); }
 
     int m_maxLength = 0; // 0: no limit
+    bool m_selectAllOnEntry = false;
+    bool m_selectOnRelease = false; // entered by the press of the click now under way
     QString m_current;   // the text before the edit being checked
     CharFilter m_filter;
     LengthMeasure m_measure;
