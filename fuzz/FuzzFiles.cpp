@@ -12,9 +12,15 @@ namespace zkt::fuzz {
 std::string WorkFolder() {
     static const std::string folder = [] {
         namespace fs = std::filesystem;
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        const fs::path dir = base / ("zkt-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        // Memory-backed where it can be written (a container's /dev/shm may not be), else
+        // the temporary folder.
+        const std::string name = "zkt-fuzz-" + std::to_string(::getpid());
+        fs::path dir = fs::path("/dev/shm") / name;
+        std::error_code error;
+        if (!fs::create_directories(dir, error) || error) {
+            dir = fs::temp_directory_path() / name;
+            fs::create_directories(dir);
+        }
         static const std::string remove = dir.string();
         std::atexit([] { std::filesystem::remove_all(remove); });
         return dir.string();
