@@ -168,9 +168,12 @@ TEST_F(SettingsDialogTest, UnreadableFeedFileKeepsTheLibrary) {
         state.FoodChanged = true;
         const std::string before = state.CurrentFoodFile;
         ScriptedMsgBox boxes;
-        const QString what = path.endsWith(QStringLiteral("missing.zkf")) ? QStringLiteral("飼料成分ファイルが見つかりません。\r")
-                                                                           : QStringLiteral("飼料成分ファイルを読み込めません。\r");
-        boxes.Answer(kIdOk, what + path + QStringLiteral("\r今までの飼料成分をそのまま使います。"));
+        const bool missing = path.endsWith(QStringLiteral("missing.zkf"));
+        const QString what = missing ? QStringLiteral("飼料成分ファイルが見つかりません。\r")
+                                     : QStringLiteral("飼料成分ファイルを読み込めません。\r");
+        const QString why = missing ? QString()
+                                    : QStringLiteral("\r1 行目に文字でないバイト (NUL) があります。テキストのファイルではありません。");
+        boxes.Answer(kIdOk, what + path + why + QStringLiteral("\r今までの飼料成分をそのまま使います。"));
         InIni([&](QDialog* d) {
             Child<TextBox>(d, "TxtFood")->SetText(path);
             Child<QPushButton>(d, "CmdOk")->click();
