@@ -62,9 +62,7 @@ bool WriteProtected(const std::string& path, const struct stat& st) {
 
 // The kernel's own file systems: their files say they are regular, but one may block a
 // reader for ever (/proc/kmsg), never end, or change the system when written.
-bool OnPseudoFileSystem(int fd) {
-    struct statfs fs{};
-    if (::fstatfs(fd, &fs) != 0) return true;
+bool IsPseudoFileSystem(const struct statfs& fs) {
     switch (static_cast<unsigned long>(fs.f_type)) {
     case PROC_SUPER_MAGIC:
     case SYSFS_MAGIC:
@@ -88,12 +86,24 @@ bool OnPseudoFileSystem(int fd) {
     }
 }
 
+bool OnPseudoFileSystem(int fd) {
+    struct statfs fs{};
+    return ::fstatfs(fd, &fs) != 0 || IsPseudoFileSystem(fs);
+}
+
+bool OnPseudoFileSystem(const std::string& path) {
+    struct statfs fs{};
+    return ::statfs(path.c_str(), &fs) == 0 && IsPseudoFileSystem(fs);
+}
+
 // Opens without waiting: O_NONBLOCK makes a FIFO without a writer (or reader) return at
 // once, and the file type is checked before anything is read.
 FileStatus OpenRegular(const std::string& path, int flags, FileStatus notRegular, Fd& fd, std::size_t& size) {
     // A FIFO or device is not even opened: opening a FIFO would wake a writer waiting on it.
+    // Nor is a file of /proc: opening some of them already does something.
     struct stat before{};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return notRegular;
+    if (::stat(path.c_str(), &before) == 0 && (!S_ISREG(before.st_mode) || OnPseudoFileSystem(path)))
+        return notRegular;
     fd.Reset(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) return errno == ENOENT ? FileStatus::NotFound : notRegular;
     struct stat st{};
@@ -113,10 +123,10 @@ std::string FolderOf(const std::string& path) {
 } // namespace
 
 FileStatus CheckRegularFile(const std::string& path) {
+    struct stat st{};
     if (path.empty()) return FileStatus::NotFound;
-    Fd fd;
-    std::size_t size = 0;
-    return OpenRegular(path, O_RDONLY, FileStatus::OpenFailed, fd, size);
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : FileStatus::OpenFailed;
+    return S_ISREG(st.st_mode) && !OnPseudoFileSystem(path) ? FileStatus::Ok : FileStatus::OpenFailed;
 }
 
 bool DirectoryWritable(const std::string& dir) {

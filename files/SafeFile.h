@@ -15,7 +15,8 @@ bool FileExists(const std::string& path);
 // Whether `path` names a file the readers may read: Ok for a regular file of an ordinary
 // file system, NotFound, or OpenFailed for anything else (a folder, FIFO, device, socket,
 // a symbolic link loop, or a file of the kernel's pseudo file systems such as /proc and
-// /sys, which look regular but may block or never end). Nothing is read.
+// /sys, which look regular but may block or never end). The file is neither opened nor
+// read; whether the user may read it is left to the reader.
 FileStatus CheckRegularFile(const std::string& path);
 
 // Whether the user may create files in `dir`. Root's right to write anywhere is not

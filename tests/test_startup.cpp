@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -644,5 +645,94 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryKeepsTheFilesInTheUsersDataDirectory
         frm.reset();
         QFile::setPermissions(program, QFile::Permissions(0x7755));
     }
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// An installed program's folder that cannot be written but holds its settings and files
+// (an administrator's set-up): the settings are read from there, no first-run prompt comes,
+// and what cannot be written there goes to the user's data directory once, seeded from
+// them. The next start reads the data directory's settings; the program folder is never
+// changed.
+TEST_F(StartupTest, ReadOnlyProgramDirectoryWithItsSettingsIsReadAndSeedsTheDataDirectory) {
+    const QString xdg = File(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+    const QString program = File(QStringLiteral("installed"));
+    const QString data = xdg + QStringLiteral("/zkt");
+    ASSERT_TRUE(QDir().mkpath(program));
+    Settings shipped = FirstRunSettings(StdStr(program));
+    shipped.UserName = "畜産組合";
+    shipped.DefaultCow.BW = 450;
+    FoodTable feeds;
+    feeds[1].FoodName = "乾草";
+    feeds[2].FoodName = "ふすま";
+    for (int code : {1, 2})
+        for (int i = 1; i <= kFoodValues; ++i) feeds[code].FoodValue[i] = 10.0f * i;
+    ASSERT_EQ(WriteSettings(StdStr(program), shipped), FileStatus::Ok);
+    ASSERT_EQ(WriteFoodFile(shipped.FoodFile, feeds), FileStatus::Ok);
+    ASSERT_EQ(MakeSekkeiFile(shipped.SekkeiFile), FileStatus::Ok);
+    ASSERT_TRUE(QFile::setPermissions(QStr(shipped.SekkeiFile), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::Permissions(0x5555)));
+    const auto listing = [](const QString& dir) {
+        QStringList out;
+        for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files, QDir::Name))
+            out << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ') +
+                       f.lastModified().toString(Qt::ISODateWithMs);
+        return out;
+    };
+    const QStringList before = listing(program);
+
+    {
+        ScriptedMsgBox none; // no first-run prompt, no message
+        frm = Main(state, program);
+        ASSERT_NE(frm, nullptr);
+    }
+    EXPECT_EQ(state.Settings.UserName, "畜産組合");
+    EXPECT_EQ(state.Cow.BW, 450);
+    EXPECT_EQ(state.FoodTable[2].FoodName, "ふすま");
+    EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Food.zkf"), QStringLiteral("Sekkei.zkp"), QStringLiteral("zkt_win.ini")}));
+    EXPECT_EQ(state.CurrentFoodFile, StdStr(data + QStringLiteral("/Food.zkf")));
+    EXPECT_EQ(state.CurrentSekkeiFile, StdStr(data + QStringLiteral("/Sekkei.zkp")));
+    EXPECT_EQ(Get(QStr(state.CurrentFoodFile)), Get(QStr(shipped.FoodFile)));
+    Settings seeded;
+    ASSERT_EQ(ReadSettings(StdStr(data), seeded), SettingsRead::Read);
+    EXPECT_EQ(seeded.UserName, "畜産組合");
+    EXPECT_EQ(seeded.FoodFile, state.CurrentFoodFile);
+    frm->move(PxX(1500), PxY(750));
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
+    ASSERT_TRUE(frm->Ended());
+    frm.reset();
+
+    state = AppState{};
+    {
+        ScriptedMsgBox none;
+        frm = Main(state, program);
+        ASSERT_NE(frm, nullptr);
+    }
+    EXPECT_EQ(state.Settings.Ml, 1500) << "the data directory's settings, written at exit, are read";
+    EXPECT_EQ(state.FoodTable[1].FoodName, "乾草");
+    frm.reset();
+    EXPECT_EQ(listing(program), before) << "the program folder is never written";
+    QFile::setPermissions(program, QFile::Permissions(0x7755));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// Cancelling the first-run prompt of an installed program creates nothing, not even the
+// data directory.
+TEST_F(StartupTest, FirstRunCancelledInAReadOnlyProgramDirectoryCreatesNoDataDirectory) {
+    const QString xdg = File(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+    const QString program = File(QStringLiteral("installed"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::Permissions(0x5555)));
+    {
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdCancel, kWelcome);
+        EXPECT_EQ(Main(state, program), nullptr);
+    }
+    EXPECT_FALSE(QFileInfo::exists(xdg));
+    EXPECT_TRUE(QDir(program).isEmpty());
+    EXPECT_FALSE(AnyWindowShown());
+    QFile::setPermissions(program, QFile::Permissions(0x7755));
     qunsetenv("XDG_DATA_HOME");
 }
