@@ -33,6 +33,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTreeView>
 
 #include <climits>
 #include <memory>
@@ -372,6 +373,7 @@ TEST_F(FileDialogTest, DefaultExtensionTakesAnExistingFileInAnyCaseAndNewFilesIn
 // a FIFO in the folder (or /proc/kmsg) hung the program there.
 TEST_F(FileDialogTest, OnlyRegularFilesAreTakenAndNoneIsReadToListThem) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(File(QStringLiteral("pipe"))).constData(), 0644), 0);
+    Put(File(QStringLiteral("Food.zkf")), "");
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(File(QStringLiteral("zero.zkf"))).constData()), 0);
     QStringList typed = {QStringLiteral("pipe"), QStringLiteral("zero.zkf")};
     if (QFileInfo::exists(QStringLiteral("/proc/kmsg"))) typed << QStringLiteral("/proc/kmsg");
@@ -386,13 +388,15 @@ TEST_F(FileDialogTest, OnlyRegularFilesAreTakenAndNoneIsReadToListThem) {
             ASSERT_NE(dlg, nullptr);
             dlg->selectNameFilter(dlg->nameFilters().last()); // 全てのファイル
             dlg->setViewMode(QFileDialog::Detail);            // as its button does
-            QTest::qWait(300);                                // the listing, with its types
-            dlg->repaint();
-            if (name == QStringLiteral("/proc/kmsg")) {
-                dlg->setDirectory(QStringLiteral("/proc"));
-                QTest::qWait(300);
-                dlg->repaint();
-            }
+            if (name.startsWith(QLatin1Char('/'))) dlg->setDirectory(QFileInfo(name).absolutePath());
+            // The listing, with a type for each line, as it is painted.
+            auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(tree, nullptr);
+            // The FIFO itself is not listed, but every entry is looked at on the way; the
+            // regular file beside it shows that the folder has been looked through.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) >= 1; }, 5000));
+            (void)dlg->grab();
+            QTest::qWait(100);
             TypeName(w, name);
             WhenModal([](QWidget* again) { qobject_cast<QDialog*>(again)->reject(); });
         });
