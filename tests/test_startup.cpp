@@ -384,7 +384,7 @@ std::string TwelveFeedsOneDmWithALetterO() {
 const QString kWhereO = QStringLiteral("5 行目（5 番目の飼料「配合飼料」）の DM「88.3O」が数値ではありません。");
 
 QString NotReadQuestion(const QString& path, const QString& why, const QString& backup) {
-    return QStringLiteral("次の飼料成分ファイルは読み込めなかったため、今の飼料成分はその内容ではありません。\r") + path +
+    return QStringLiteral("飼料成分ファイルを読み込めなかったため、\r今の飼料成分はこのファイルの内容ではありません。\r") + path +
            QLatin1Char('\r') + why + QStringLiteral("\r\rこのファイルを今の飼料成分で置き換えますか？\r"
                                                    "元のファイルは次の名前で残します。\r") +
            backup;

@@ -51,7 +51,7 @@ bool FrmMain::MayReplaceFoodFile(const FoodFileInUse& in) {
     if (!in.notRead || !in.regular) return true;
     const std::string& path = m_state.CurrentFoodFile;
     const QString why = FoodFileFaultText(in.status, in.fault);
-    const QString question = QStringLiteral("次の飼料成分ファイルは読み込めなかったため、今の飼料成分はその内容ではありません。\r") +
+    const QString question = QStringLiteral("飼料成分ファイルを読み込めなかったため、\r今の飼料成分はこのファイルの内容ではありません。\r") +
                              QStr(path) + QLatin1Char('\r') + (why.isEmpty() ? QString() : why + QLatin1Char('\r')) +
                              QStringLiteral("\rこのファイルを今の飼料成分で置き換えますか？\r元のファイルは次の名前で残します。\r") +
                              QStr(BackupName(path));

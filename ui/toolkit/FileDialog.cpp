@@ -47,7 +47,9 @@ public:
     QString type(const QFileInfo& info) const override {
         if (info.isDir()) return QStringLiteral("フォルダー");
         if (!info.isFile()) return QStringLiteral("特殊ファイル");
-        return m_mime.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
+        const QMimeType mime = m_mime.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        if (!mime.isDefault()) return mime.comment();
+        return info.suffix().isEmpty() ? QStringLiteral("ファイル") : info.suffix().toUpper();
     }
 
 private:
