@@ -220,6 +220,25 @@ TEST(MsgBox, RealBoxButtonsIconsAndResults) {
     }
 }
 
+// Enter alone chooses the default button: the first, or the second with style 256, for
+// questions where the first answer would replace something.
+TEST(MsgBox, EnterChoosesTheDefaultButton) {
+    const struct {
+        int style;
+        int result;
+    } cases[] = {
+        {kMbYesNo | kMbExclamation, kIdYes},
+        {kMbYesNo | kMbExclamation | kMbDefButton2, kIdNo},
+        {kMbOkCancel, kIdOk},
+        {kMbOkCancel | kMbDefButton2, kIdCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        EXPECT_EQ(MsgBox(QStringLiteral("置き換えますか？"), c.style), c.result);
+    }
+}
+
 TEST(MsgBox, ButtonsSpeakJapanese) {
     WhenModal([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
