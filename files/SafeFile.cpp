@@ -349,6 +349,7 @@ FileStatus KeepBackup(const std::string& path, std::string& backupPath) {
     std::string tmp;
     const std::string name = BackupName(path);
     if (name.empty()) return FileStatus::WriteFailed;
+    RemoveLeftovers(name); // of a backup under this name that was killed half-way
     const bool copied = WriteTemporary(name, src.st_mode & 07777, [&](int fd) {
         if (!CopyAll(in.get(), fd)) return false;
         // The backup keeps the time the file was last changed, as it was.
