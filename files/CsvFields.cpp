@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "files/CsvFields.h"
 
+#include <algorithm>
+
 namespace zkt {
 namespace {
 
@@ -18,6 +20,7 @@ void CsvFieldReader::SkipBlankLines() {
 std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
     const std::size_t size = m_bytes.size();
     while (m_pos < size && IsBlank(m_bytes[m_pos])) ++m_pos;
+    m_fieldStart = m_pos;
     std::string_view field;
     if (m_pos < size && m_bytes[m_pos] == '"') {
         const std::size_t start = m_pos + 1;
@@ -39,6 +42,14 @@ std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
         if (delimiter == '\r' && m_pos < size && m_bytes[m_pos] == '\n') ++m_pos;
     }
     return field;
+}
+
+int CsvFieldReader::FieldLine() const {
+    int line = 1;
+    const std::string_view before = m_bytes.substr(0, std::min(m_fieldStart, m_bytes.size()));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] == '\n' || (before[i] == '\r' && (i + 1 == before.size() || before[i + 1] != '\n'))) ++line;
+    return line;
 }
 
 void AppendQuoted(std::string& out, std::string_view cp932) {

@@ -27,9 +27,14 @@ public:
     // read). At the end of the file it is empty.
     std::string_view Next(bool keepTrailingBlanks = false);
 
+    // The line (from 1) on which the field last returned by Next begins: a reader that
+    // refuses a field can say where it stands.
+    int FieldLine() const;
+
 private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
+    std::size_t m_fieldStart = 0;
 };
 
 // Appends a text between double quotes. There is no escape for a double quote inside, so

@@ -22,12 +22,35 @@ std::string_view WithoutEofMark(std::string_view bytes) {
     return bytes.substr(0, end);
 }
 
+// The line (from 1) of a byte; CR LF, a lone CR and a lone LF each end a line.
+int LineOfByte(std::string_view bytes, std::size_t at) {
+    int line = 1;
+    for (std::size_t i = 0; i < at; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    return line;
+}
+
 } // namespace
 
-FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table) {
+const char* FoodFieldName(int field) {
+    static const char* const kNames[] = {"飼料名", "DM", "CP", "DCP", "TDN", "DE", "ME",
+                                         "Ca", "P", "CF", "ADF", "NDF", "価格"};
+    return field >= 0 && field <= kFoodValues ? kNames[field] : "";
+}
+
+FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault* fault) {
+    FoodFileFault found;
+    const auto refuse = [&](FoodFileFault f) {
+        if (fault) *fault = std::move(f);
+        return FileStatus::BadFormat;
+    };
     // Text never holds a NUL byte; a design file (or any binary file) picked by mistake
     // would otherwise read as one nameless feed and be replaced by an empty library at exit.
-    if (bytes.find('\0') != std::string_view::npos) return FileStatus::BadFormat;
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        found.What = FoodFileFault::Kind::NulByte;
+        found.Line = LineOfByte(bytes, nul);
+        return refuse(std::move(found));
+    }
     for (FoodRecord& food : table) food = FoodRecord{};
     CsvFieldReader in(WithoutEofMark(bytes));
     for (int code = 1; code <= kFoods; ++code) {
@@ -38,9 +61,18 @@ FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table) {
         food.FoodName = DecodeCp932Lenient(in.Next(/*keepTrailingBlanks=*/true), "?");
         // A last feed cut short reads its missing values as empty fields, that is 0.
         for (int i = 1; i <= kFoodValues; ++i) {
-            const auto number = ParseFileNumber(in.Next());
+            const std::string_view text = in.Next();
+            const auto number = ParseFileNumber(text);
             const auto value = number ? SingleOf(*number) : std::nullopt;
-            if (!value) return FileStatus::BadFormat;
+            if (!value) {
+                found.What = number ? FoodFileFault::Kind::NumberTooLarge : FoodFileFault::Kind::NotANumber;
+                found.Line = in.FieldLine();
+                found.Code = code;
+                found.Field = i;
+                found.Name = food.FoodName;
+                found.Text = DecodeCp932Lenient(text, "?");
+                return refuse(std::move(found));
+            }
             food.FoodValue[i] = *value;
         }
     }
@@ -68,11 +100,11 @@ FileStatus FormatFoodFile(const FoodTable& table, std::string& bytes) {
     return FileStatus::Ok;
 }
 
-FileStatus ReadFoodFile(const std::string& path, FoodTable& table) {
+FileStatus ReadFoodFile(const std::string& path, FoodTable& table, FoodFileFault* fault) {
     std::string bytes;
     if (const FileStatus st = ReadWholeFile(path, bytes, kMaxFoodFileBytes); st != FileStatus::Ok) return st;
     auto read = std::make_unique<FoodTable>();
-    if (const FileStatus st = ParseFoodFile(bytes, *read); st != FileStatus::Ok) return st;
+    if (const FileStatus st = ParseFoodFile(bytes, *read, fault); st != FileStatus::Ok) return st;
     table = std::move(*read);
     return FileStatus::Ok;
 }
@@ -83,15 +115,24 @@ FileStatus WriteFoodFile(const std::string& path, const FoodTable& table) {
     return ReplaceFile(path, bytes);
 }
 
-FileStatus ReadFoodFile(AppState& s) {
-    const FileStatus st = ReadFoodFile(s.CurrentFoodFile, s.FoodTable);
+FileStatus ReadFoodFile(AppState& s, FoodFileFault* fault) {
+    const FileStatus st = ReadFoodFile(s.CurrentFoodFile, s.FoodTable, fault);
     if (st == FileStatus::Ok) s.FoodChanged = false;
     return st;
 }
 
-FileStatus WriteFoodFile(AppState& s) {
-    const FileStatus st = WriteFoodFile(s.CurrentFoodFile, s.FoodTable);
-    if (st == FileStatus::Ok) s.FoodChanged = false;
+FileStatus WriteFoodFile(AppState& s, std::string* keptAs) {
+    if (keptAs) keptAs->clear();
+    std::string bytes;
+    if (const FileStatus st = FormatFoodFile(s.FoodTable, bytes); st != FileStatus::Ok) return st;
+    const auto keep = s.KeepOnReplace.find(s.CurrentFoodFile);
+    std::string backup;
+    const FileStatus st = keep == s.KeepOnReplace.end() ? ReplaceFile(s.CurrentFoodFile, bytes)
+                                                         : ReplaceFileKeepingOld(s.CurrentFoodFile, bytes, backup);
+    if (st != FileStatus::Ok) return st;
+    if (keep != s.KeepOnReplace.end()) s.KeepOnReplace.erase(keep);
+    if (keptAs) *keptAs = std::move(backup);
+    s.FoodChanged = false;
     return st;
 }
 

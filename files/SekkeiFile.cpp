@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,6 +194,19 @@ FileStatus MakeSekkeiFile(const std::string& path) {
     bytes.reserve(kSekkeiFileSize);
     for (int n = 1; n <= kDesigns; ++n) bytes += EmptyDesignBytes();
     return ReplaceFile(path, bytes);
+}
+
+FileStatus MakeSekkeiFileIfMissing(const std::string& path, bool& created) {
+    created = false;
+    struct stat st{};
+    if (path.empty()) return FileStatus::NotFound;
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return FileStatus::Ok; // the readers judge it
+    const std::filesystem::path p(path);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(p.has_parent_path() ? p.parent_path() : ".", ec)) return FileStatus::NotFound;
+    const FileStatus st2 = MakeSekkeiFile(path);
+    created = st2 == FileStatus::Ok;
+    return st2;
 }
 
 FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {

@@ -39,6 +39,11 @@ SekkeiDesign EmptySekkei();
 // file and renamed, so a failure leaves no half file.
 FileStatus MakeSekkeiFile(const std::string& path);
 
+// The design book's opening of the file in use: a missing file whose folder exists is made
+// a new design file of 300 free designs, as MakeSekkeiFile makes it, and `created` says so.
+// A file that is there is left as it is (Ok); a folder that does not exist gives NotFound.
+FileStatus MakeSekkeiFileIfMissing(const std::string& path, bool& created);
+
 // The design operations. Each opens the file, works on the records of one design (or on
 // the titles) and closes it. A file shorter than 300 designs is not an error: what lies
 // beyond its end reads as the empty design, and writing there first fills the gap with

@@ -7,7 +7,12 @@
 #include "state/Text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zkt {
 namespace {
@@ -137,6 +142,55 @@ FileStatus WriteSettings(std::string_view programDir, const Settings& settings) 
     const std::string bytes = FormatSettings(settings, status);
     if (status != FileStatus::Ok) return status;
     return ReplaceFile(SettingsPath(programDir), bytes);
+}
+
+SettingsPlace LocateSettings(const std::string& programDir, const std::string& userDataDir) {
+    if (DirectoryWritable(programDir)) return {programDir, programDir, false};
+    const auto present = [](const std::string& dir) {
+        struct stat st{};
+        return ::lstat(SettingsPath(dir).c_str(), &st) == 0;
+    };
+    if (!present(userDataDir) && present(programDir)) return {programDir, userDataDir, true};
+    return {userDataDir, userDataDir, false};
+}
+
+namespace {
+
+// Whether the user could change a data file where it is: the feed file is replaced whole
+// (its folder must take a new file), the design file is changed in place.
+bool ChangeableWhereItIs(const std::string& path, bool replacedWhole) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        return errno == ENOENT && DirectoryWritable(folder.empty() ? std::string(".") : folder.string());
+    }
+    if (replacedWhole) return CanReplaceFile(path);
+    return S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 && (st.st_mode & 0222) != 0;
+}
+
+FileStatus SeedFile(const std::string& dataDir, std::string& path, bool replacedWhole) {
+    if (path.empty() || ChangeableWhereItIs(path, replacedWhole)) return FileStatus::Ok;
+    const std::string copy = JoinPath(dataDir, std::filesystem::path(path).filename().string());
+    struct stat st{};
+    if (::lstat(copy.c_str(), &st) != 0 && FileExists(path)) {
+        if (const FileStatus status = CopyFile(path, copy); status != FileStatus::Ok) return status;
+    }
+    path = copy;
+    return FileStatus::Ok;
+}
+
+} // namespace
+
+FileStatus SeedDataDirectory(const std::string& dataDir, Settings& settings) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir, ec)) return FileStatus::WriteFailed;
+    Settings seeded = settings;
+    if (const FileStatus st = SeedFile(dataDir, seeded.FoodFile, true); st != FileStatus::Ok) return st;
+    if (const FileStatus st = SeedFile(dataDir, seeded.SekkeiFile, false); st != FileStatus::Ok) return st;
+    if (const FileStatus st = WriteSettings(dataDir, seeded); st != FileStatus::Ok) return st;
+    settings = std::move(seeded);
+    return FileStatus::Ok;
 }
 
 Settings FirstRunSettings(std::string_view prefix) {

@@ -38,6 +38,25 @@ std::string FormatSettings(const Settings& settings, FileStatus& status);
 // Creates or replaces the settings file; the old file stays whole when this fails.
 FileStatus WriteSettings(std::string_view programDir, const Settings& settings);
 
+// Where the settings file is read and where it is written. A program directory that its
+// user may write holds both. Otherwise the user's data directory does; but while only the
+// program directory holds a settings file (an installed program's, with its files), that
+// one is read, and the data directory is seeded from it on first use (`Seed`). Nothing is
+// created here.
+struct SettingsPlace {
+    std::string ReadDir;
+    std::string WriteDir;
+    bool Seed = false;
+};
+SettingsPlace LocateSettings(const std::string& programDir, const std::string& userDataDir);
+
+// The first use of the data directory after the settings were read from a program directory
+// that cannot be written: creates `dataDir`, copies into it each data file the settings name
+// that the user could not change where it is (a file of that name already there is kept and
+// used), makes the settings name the copies, and writes them there. A data file that is
+// missing where it cannot be created is named in `dataDir` instead, without creating it.
+FileStatus SeedDataDirectory(const std::string& dataDir, Settings& settings);
+
 // The values of a first run, the two data files in the directory `prefix` (bare names
 // when it is empty).
 Settings FirstRunSettings(std::string_view prefix);

@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Values are written to 7 digits, which cannot hold every float: a value may move once
     // to its 7-digit neighbour; from then on the file is stable.
-    fuzz::CheckStable(*second, FormatFoodFile, ParseFoodFile);
+    fuzz::CheckStable(*second, FormatFoodFile,
+                      [](std::string_view bytes, FoodTable& table) { return ParseFoodFile(bytes, table); });
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace zkt {
@@ -104,6 +105,9 @@ struct AppState {
 
     bool FoodChanged = false;
     bool SekkeiChanged = false;
+    // Files whose present content the program did not take in whole (a feed file it could
+    // not read): each is kept as a backup beside itself before the program first replaces it.
+    std::set<std::string> KeepOnReplace;
     bool ShowNR = false;
 
     zkt::PrintHeader PrintHeader;

@@ -179,10 +179,12 @@ TEST_F(FileMenuTest, AFeedFileThatCannotBeTakenIsReported) {
         const char* item;
         QString path;
         const char* firstLine;
+        const char* why; // the line that says what is wrong with the file, if any
     } cases[] = {
-        {"MnuNewFoodFile", File(QStringLiteral("no such folder/新規.ZKF")), "飼料成分ファイルを作成できません。"},
-        {"MnuChangeFoodFile", File(QStringLiteral("design.zkf")), "飼料成分ファイルを読み込めません。"},
-        {"MnuChangeFoodFile", File(QStringLiteral("gone.zkf")), "飼料成分ファイルが見つかりません。"},
+        {"MnuNewFoodFile", File(QStringLiteral("no such folder/新規.ZKF")), "飼料成分ファイルを作成できません。", nullptr},
+        {"MnuChangeFoodFile", File(QStringLiteral("design.zkf")), "飼料成分ファイルを読み込めません。",
+         "1 行目に文字でないバイト (NUL) があります。テキストのファイルではありません。"},
+        {"MnuChangeFoodFile", File(QStringLiteral("gone.zkf")), "飼料成分ファイルが見つかりません。", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -193,10 +195,13 @@ TEST_F(FileMenuTest, AFeedFileThatCannotBeTakenIsReported) {
         boxes.Answer(kIdOk);
         Action(c.item)->trigger();
         ASSERT_EQ(boxes.Boxes().size(), 2u);
-        const QStringList lines = boxes.Boxes()[1].text.split(QLatin1Char('\r'));
-        ASSERT_EQ(lines.size(), 3);
+        QStringList lines = boxes.Boxes()[1].text.split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), c.why ? 4 : 3);
         EXPECT_EQ(lines[0], U(c.firstLine));
         EXPECT_EQ(lines[1], c.path);
+        if (c.why) {
+            EXPECT_EQ(lines.takeAt(2), U(c.why));
+        }
         EXPECT_EQ(lines[2], U("今までの飼料成分をそのまま使います。"));
         EXPECT_EQ(state.FoodTable, before);
         EXPECT_EQ(state.CurrentFoodFile, file);

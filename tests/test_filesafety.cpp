@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
@@ -299,7 +300,76 @@ TEST_P(ReaderLimits, FarTooLargeIsNotRead) {
     EXPECT_NE(Read(), Expected(FileStatus::TooLarge));
 }
 
+// Nothing but a regular file of an ordinary file system is read: the kernel's files under
+// /proc and /sys say they are regular, but /proc/kmsg blocks a reader (root's) for ever, and
+// /proc/self/oom_score_adj ("0") would read as a feed file of one feed.
+TEST_P(ReaderLimits, OnlyRegularFilesAreRead) {
+    const std::string p = PathOf(GetParam().file);
+    for (const char* target : {"/proc/self/status", "/proc/self/oom_score_adj", "/proc/kmsg",
+                               "/sys/kernel/mm/transparent_hugepage/enabled", "/dev/null", "/dev/zero"}) {
+        if (!fs::exists(target)) continue;
+        SCOPED_TRACE(target);
+        fs::remove(p);
+        fs::create_symlink(target, p);
+        ::alarm(10);
+        EXPECT_EQ(Read(), Expected(FileStatus::OpenFailed));
+        ::alarm(0);
+        EXPECT_EQ(CheckRegularFile(p), FileStatus::OpenFailed);
+    }
+    // A link that leads round in a circle.
+    fs::remove(p);
+    fs::create_symlink(p, p);
+    EXPECT_EQ(Read(), Expected(FileStatus::OpenFailed));
+    EXPECT_EQ(CheckRegularFile(p), FileStatus::OpenFailed);
+    fs::remove(p);
+    Put(p, "");
+    EXPECT_EQ(CheckRegularFile(p), FileStatus::Ok);
+    EXPECT_EQ(CheckRegularFile(PathOf("none")), FileStatus::NotFound);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryReader, ReaderLimits, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+class BackupTest : public test::TempDirTest {};
+
+} // namespace
+
+// A backup takes the first free name and never replaces an earlier one; the file itself is
+// not touched. A copy, not a second name for the file: changing the file in place (as the
+// design file is written) leaves the backup as it was.
+TEST_F(BackupTest, KeepsACopyUnderTheFirstFreeName) {
+    const std::string p = PathOf("Food.zkf");
+    std::string kept = "?";
+    EXPECT_EQ(KeepBackup(p, kept), FileStatus::NotFound);
+    EXPECT_EQ(kept, "");
+    Put(p, "one");
+    EXPECT_EQ(BackupName(p), p + ".bak");
+    ASSERT_EQ(KeepBackup(p, kept), FileStatus::Ok);
+    EXPECT_EQ(kept, p + ".bak");
+    Put(p, "two");
+    ASSERT_EQ(KeepBackup(p, kept), FileStatus::Ok);
+    EXPECT_EQ(kept, p + ".bak2");
+    EXPECT_EQ(Get(p + ".bak"), "one");
+    EXPECT_EQ(Get(p + ".bak2"), "two");
+    EXPECT_EQ(Get(p), "two");
+    { std::ofstream(p, std::ios::binary | std::ios::in) << "T"; } // in place
+    EXPECT_EQ(Get(p + ".bak2"), "two");
+
+    // Replacing: the old file is kept first; a missing file is simply made.
+    ASSERT_EQ(ReplaceFileKeepingOld(p, "three", kept), FileStatus::Ok);
+    EXPECT_EQ(kept, p + ".bak3");
+    EXPECT_EQ(Get(kept), "Two");
+    EXPECT_EQ(Get(p), "three");
+    ASSERT_EQ(ReplaceFileKeepingOld(PathOf("new.zkf"), "new", kept), FileStatus::Ok);
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(Entries(), 5u);
+
+    // Something that is not a regular file is neither kept nor replaced.
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(ReplaceFileKeepingOld(PathOf("fifo"), "x", kept), FileStatus::OpenFailed);
+    EXPECT_FALSE(fs::exists(PathOf("fifo.bak")));
+}

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace zkt;
 using zkt::test::TempDirTest;
@@ -166,6 +169,51 @@ TEST(ParseFoodFile, NotANumberRefusesTheFile) {
     }
 }
 
+// The user is told where a file could not be read: the line, the feed, the field and what
+// stands there, however the feeds are laid out over the lines.
+TEST(ParseFoodFile, RefusedFieldIsFoundWithItsLine) {
+    using Kind = FoodFileFault::Kind;
+    // Twelve feeds, the fifth's DM typed with a letter O for the last zero.
+    std::string twelve;
+    for (int code = 1; code <= 12; ++code)
+        twelve += Line(code == 5 ? "配合飼料" : "飼料" + std::to_string(code),
+                       code == 5 ? "88.3O,14,11,72,3.2,2.6,.5,.4,8,12,20,62" : kValues);
+    const struct {
+        const char* name;
+        std::string bytes;
+        Kind what;
+        int line, code, field;
+        const char* feed;
+        const char* text;
+    } cases[] = {
+        {"letter O in a DM", twelve, Kind::NotANumber, 5, 5, DM, "配合飼料", "88.3O"},
+        {"a feed over four lines", Line("a", kValues) + "\"b\",1,2,3\r\n4,5,6,7\r\n8,9,x,11,12\r\n",
+         Kind::NotANumber, 4, 2, 10, "b", "x"},
+        {"lone LF and CR line ends", "\"a\"," + kValues + "\n\"b\"," + kValues + "\r\"c\",88,7.5,abc\n",
+         Kind::NotANumber, 3, 3, 3, "c", "abc"},
+        {"full-width digits", Line("a", kValues) + Line("b", "88," + Cp("１２") + ",3,4,5,6,7,8,9,10,11,40"),
+         Kind::NotANumber, 2, 2, CP, "b", "１２"},
+        {"beyond single precision", Line("a", "88,7.5,3,4,5,6,.4,.2,9,10,11,1E+39"), Kind::NumberTooLarge, 1, 1,
+         Price, "a", "1E+39"},
+        {"a NUL byte", Line("a", kValues) + std::string("\"b\0\",1\r\n", 8), Kind::NulByte, 2, 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = std::make_unique<FoodTable>();
+        FoodFileFault f;
+        ASSERT_EQ(ParseFoodFile(c.bytes, *t, &f), FileStatus::BadFormat);
+        EXPECT_EQ(f.What, c.what);
+        EXPECT_EQ(f.Line, c.line);
+        EXPECT_EQ(f.Code, c.code);
+        EXPECT_EQ(f.Field, c.field);
+        EXPECT_EQ(f.Name, c.feed);
+        EXPECT_EQ(f.Text, c.text);
+    }
+    EXPECT_STREQ(FoodFieldName(DM), "DM");
+    EXPECT_STREQ(FoodFieldName(10), "ADF");
+    EXPECT_STREQ(FoodFieldName(Price), "価格");
+}
+
 TEST(ParseFoodFile, ThreeHundredFeedsAtMost) {
     std::string bytes;
     for (int n = 1; n <= 350; ++n) bytes += Line("feed" + std::to_string(n), kValues);
@@ -320,4 +368,40 @@ TEST_F(FoodFileTest, StateRoutinesUseTheCurrentFileAndClearTheFlag) {
     EXPECT_EQ(ReadFoodFile(*s), FileStatus::NotFound);
     EXPECT_TRUE(s->FoodChanged);
     EXPECT_EQ(s->FoodTable[4].FoodName, "x");
+}
+
+// A file named to be kept is kept whole beside itself, with its mode and time, before the
+// library first replaces it; later saves replace it as usual, and no backup is ever lost.
+TEST_F(FoodFileTest, FileNamedToKeepIsBackedUpBeforeItsFirstReplacement) {
+    auto s = std::make_unique<AppState>();
+    s->CurrentFoodFile = PathOf("Food.zkf");
+    const std::string unread = Line("a", "88.3O") + Line("b", kValues);
+    Put(s->CurrentFoodFile, unread);
+    ASSERT_EQ(::chmod(s->CurrentFoodFile.c_str(), 0640), 0);
+    const std::filesystem::file_time_type when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(30);
+    std::filesystem::last_write_time(s->CurrentFoodFile, when);
+    Put(PathOf("Food.zkf.bak"), "an older backup");
+    s->KeepOnReplace.insert(s->CurrentFoodFile);
+    s->FoodTable[1] = Feed("x", 10);
+
+    // A save that fails half-way keeps nothing extra, and the file stays to be kept.
+    std::string kept = "?";
+    EXPECT_EQ(test::WithFileSizeLimit(16, [&] { return WriteFoodFile(*s, &kept); }), FileStatus::WriteFailed);
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(Get(s->CurrentFoodFile), unread);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Food.zkf.bak2")));
+    EXPECT_EQ(s->KeepOnReplace.count(s->CurrentFoodFile), 1u);
+
+    ASSERT_EQ(WriteFoodFile(*s, &kept), FileStatus::Ok);
+    EXPECT_EQ(kept, PathOf("Food.zkf.bak2"));
+    EXPECT_EQ(Get(kept), unread);
+    EXPECT_EQ(Get(PathOf("Food.zkf.bak")), "an older backup");
+    EXPECT_EQ(std::filesystem::status(kept).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::last_write_time(kept), when);
+    EXPECT_EQ(Get(s->CurrentFoodFile), Formatted(s->FoodTable));
+    EXPECT_TRUE(s->KeepOnReplace.empty());
+
+    ASSERT_EQ(WriteFoodFile(*s, &kept), FileStatus::Ok);
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(Entries(), 3u); // the file and its two backups
 }

@@ -177,6 +177,30 @@ TEST_F(SekkeiTest, WritingIntoAFreeDesignAsksNothing) {
     EXPECT_EQ(RTrimCtl(d.Kyuyo[2].Name), "乾草");
 }
 
+// The settings may name a design file that is not there yet, in a folder that is: the book
+// makes it (300 free designs) when it opens, says so once, and a free design is then
+// written without a question.
+TEST_F(SekkeiTest, AMissingDesignFileIsMadeWhenTheBookOpens) {
+    const QString path = File(QStringLiteral("新しい設計.zkp"));
+    StartWithBook([&](Settings& s) { s.SekkeiFile = StdStr(path); });
+    PutFeed(state, 2, "乾草", {86, 5, 2.5f, 46, 2, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 6);
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("設計ファイルが見つからないため、空の設計ファイル (300 件) を作成しました。\r") + path);
+    InBook([&](FrmSekkei* d) {
+        ASSERT_EQ(List(d)->count(), 300);
+        for (int n : {1, 7, 300}) EXPECT_EQ(Line(d, n), QStringLiteral("%1 ").arg(n, 3, 10, QLatin1Char('0')));
+        Type(Name(d), QStringLiteral("初めての給与"));
+        Ask(d, 7, "CmdWright"); // no box: the design is free
+        EXPECT_EQ(Line(d, 7), QStringLiteral("007 初めての給与"));
+    });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].style, kMbInformation);
+    EXPECT_EQ(std::filesystem::file_size(Path()), kSekkeiFileSize);
+    EXPECT_EQ(RTrimCtl(DesignInFile(7).Title), "初めての給与");
+    EXPECT_EQ(DesignInFile(8).Cow.BW, 600) << "the other designs are the empty design";
+    InBook([&](FrmSekkei* d) { EXPECT_EQ(Line(d, 7), QStringLiteral("007 初めての給与")); }); // and no box again
+}
+
 TEST_F(SekkeiTest, WritingIntoATitledDesignAsksAndCancelLeavesTheFileAlone) {
     StartWithBook();
     PutDesign(7, "冬の給与");

@@ -168,9 +168,11 @@ TEST_F(SettingsDialogTest, UnreadableFeedFileIsTakenByName) {
         const char* file;
         bool library; // a feed in memory, not yet saved
         const char* message;
+        const char* why; // the line the message adds after the path
     } cases[] = {
-        {"missing.zkf", true, "飼料成分ファイルが見つかりません。\r"},
-        {"broken.zkf", false, "飼料成分ファイルを読み込めません。\r"},
+        {"missing.zkf", true, "飼料成分ファイルが見つかりません。\r", ""},
+        {"broken.zkf", false, "飼料成分ファイルを読み込めません。\r",
+         "\r1 行目に文字でないバイト (NUL) があります。テキストのファイルではありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -185,7 +187,8 @@ TEST_F(SettingsDialogTest, UnreadableFeedFileIsTakenByName) {
         }
         {
             ScriptedMsgBox boxes;
-            boxes.Answer(kIdOk, QString::fromUtf8(c.message) + path + QStringLiteral("\r今までの飼料成分をそのまま使います。"));
+            boxes.Answer(kIdOk, QString::fromUtf8(c.message) + path + QString::fromUtf8(c.why) +
+                                    QStringLiteral("\r今までの飼料成分をそのまま使います。"));
             InIni([&](QDialog* d) {
                 Child<TextBox>(d, "TxtFood")->SetText(path);
                 Child<QPushButton>(d, "CmdOk")->click();

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -339,9 +340,11 @@ TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {
     const struct {
         const char* name;
         std::function<void(const QString&)> make;
+        const char* why;
     } cases[] = {
-        {"not a feed file", [](const QString& p) { Put(p, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); }},
-        {"a folder", [](const QString& p) { QDir().mkpath(p); }},
+        {"not a feed file", [](const QString& p) { Put(p, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
+         "3 行目に文字でないバイト (NUL) があります。テキストのファイルではありません。"},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, "通常のファイルではないか、読む権限がありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,8 +355,8 @@ TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {
         const bool isFile = QFileInfo(path).isFile();
         const std::string before = isFile ? Get(path) : std::string();
         ScriptedMsgBox boxes;
-        boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込めません。\r") + path +
-                                QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込めません。\r") + path + QLatin1Char('\r') +
+                                QString::fromUtf8(c.why) + QStringLiteral("\r飼料の登録がない状態で始めます。"));
         Start();
         Child<QAction>(frm.get(), "MnuQuite")->trigger(); // FoodFileSave 0, but only an empty stand-in to save
         EXPECT_TRUE(frm->Ended());
@@ -362,6 +365,143 @@ TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {
             EXPECT_EQ(Get(path), before);
         }
         frm.reset();
+    }
+}
+
+namespace {
+
+// The careful user's library: twelve feeds, and in the fifth line a DM typed with the
+// letter O for its last zero.
+std::string TwelveFeedsOneDmWithALetterO() {
+    std::string text;
+    for (int code = 1; code <= 12; ++code) {
+        const std::string name = code == 5 ? "配合飼料" : "飼料" + std::to_string(code);
+        text += "\"" + name + "\"," + (code == 5 ? "88.3O" : "88") + ",14,11,72,3.2,2.6,.5,.4,8,12,20,62\r\n";
+    }
+    return *EncodeCp932(text);
+}
+
+const QString kWhereO = QStringLiteral("5 行目（5 番目の飼料「配合飼料」）の DM「88.3O」が数値ではありません。");
+
+QString NotReadQuestion(const QString& path, const QString& why, const QString& backup) {
+    return QStringLiteral("飼料成分ファイルを読み込めなかったため、\r今の飼料成分はこのファイルの内容ではありません。\r") + path +
+           QLatin1Char('\r') + why + QStringLiteral("\r\rこのファイルを今の飼料成分で置き換えますか？\r"
+                                                   "元のファイルは次の名前で残します。\r") +
+           backup;
+}
+
+} // namespace
+
+// The file is refused whole, the message says where, and after one feed is added the exit
+// asks before the one feed replaces the twelve: No keeps the file as it was (the exit
+// dialog then offers to end without saving), Yes keeps it beside the new one as a backup.
+TEST_F(StartupTest, FeedFileWithOneBadCharacterIsNeverReplacedSilently) {
+    const std::string twelve = TwelveFeedsOneDmWithALetterO();
+    const QString bak = FoodPath() + QStringLiteral(".bak");
+    for (const int answer : {kIdNo, kIdYes}) {
+        SCOPED_TRACE(answer == kIdYes ? "Yes" : "No");
+        state = AppState{};
+        Put(FoodPath(), twelve);
+        Prepare();
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込めません。\r") + FoodPath() + QLatin1Char('\r') +
+                                kWhereO + QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        Start();
+        EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
+        EditLibrary(); // one feed added in the editor
+
+        boxes.Answer(answer, NotReadQuestion(FoodPath(), kWhereO, bak));
+        bool endDialog = false;
+        if (answer == kIdNo) {
+            WhenModal([&](QWidget* w) {
+                auto* d = qobject_cast<frmEnd*>(w);
+                ASSERT_NE(d, nullptr);
+                endDialog = true;
+                Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->setChecked(true);
+                Child<QPushButton>(d, "cmdOk")->click();
+            });
+        }
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        EXPECT_TRUE(frm->Ended());
+        ASSERT_EQ(boxes.Boxes().size(), 2u);
+        EXPECT_EQ(boxes.Boxes()[1].style, kMbYesNo | kMbExclamation | kMbDefButton2) << "Enter alone keeps the file";
+        EXPECT_EQ(boxes.Boxes()[1].title, QStringLiteral("成分ファイル更新"));
+        if (answer == kIdNo) {
+            EXPECT_TRUE(endDialog);
+            EXPECT_EQ(Get(FoodPath()), twelve);
+            EXPECT_FALSE(QFileInfo::exists(bak));
+        } else {
+            EXPECT_EQ(Get(bak), twelve);
+            FoodTable saved;
+            ASSERT_EQ(ReadFoodFile(StdStr(FoodPath()), saved), FileStatus::Ok);
+            EXPECT_EQ(saved[1].FoodName, "テスト飼料");
+            EXPECT_TRUE(saved[2].FoodName.empty());
+        }
+        frm.reset();
+        QFile::remove(bak);
+    }
+}
+
+// The File menu's save asks the same, once: after the first replacement the file is the
+// library's own. An earlier backup is never replaced by a later one.
+TEST_F(StartupTest, SavingOverAFeedFileThatWasNotReadAsksOnceAndKeepsEveryBackup) {
+    const std::string twelve = TwelveFeedsOneDmWithALetterO();
+    Put(FoodPath(), twelve);
+    Put(FoodPath() + QStringLiteral(".bak"), "an older backup");
+    Prepare();
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk);
+    Start();
+    EditLibrary();
+    const QString update = QStringLiteral("飼料成分ファイルを更新します。");
+    const QString bak2 = FoodPath() + QStringLiteral(".bak2");
+    boxes.Answer(kIdOk, update).Answer(kIdNo, NotReadQuestion(FoodPath(), kWhereO, bak2));
+    Child<QAction>(frm.get(), "MnuWriteFood")->trigger();
+    EXPECT_EQ(Get(FoodPath()), twelve);
+    EXPECT_TRUE(state.FoodChanged);
+    boxes.Answer(kIdOk, update).Answer(kIdYes, NotReadQuestion(FoodPath(), kWhereO, bak2));
+    Child<QAction>(frm.get(), "MnuWriteFood")->trigger();
+    EXPECT_EQ(Get(bak2), twelve);
+    EXPECT_EQ(Get(FoodPath() + QStringLiteral(".bak")), "an older backup");
+    EXPECT_FALSE(state.FoodChanged);
+    boxes.Answer(kIdOk, update); // and nothing more
+    Child<QAction>(frm.get(), "MnuWriteFood")->trigger();
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_FALSE(QFileInfo::exists(FoodPath() + QStringLiteral(".bak3")));
+    EXPECT_EQ(boxes.Boxes().size(), 6u);
+}
+
+// The settings dialog may make a file that could not be read the file in use (its OK takes
+// the name it was given). The library in memory is then never written over that file
+// without a question: unchanged, it is not written at all.
+TEST_F(StartupTest, AFeedFileInUseThatWasNeverReadIsNotWrittenOverWithoutAsking) {
+    const std::string twelve = TwelveFeedsOneDmWithALetterO();
+    const QString named = File(QStringLiteral("named.zkf"));
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "library changed" : "library unchanged");
+        state = AppState{};
+        Put(named, twelve);
+        Prepare();
+        ScriptedMsgBox boxes;
+        Start();
+        state.CurrentFoodFile = StdStr(named); // as the settings dialog's OK leaves it
+        if (changed) {
+            EditLibrary();
+            boxes.Answer(kIdYes, NotReadQuestion(named, kWhereO, named + QStringLiteral(".bak")));
+        }
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(QFileInfo::exists(named + QStringLiteral(".bak")), changed);
+        if (changed) {
+            EXPECT_EQ(Get(named + QStringLiteral(".bak")), twelve);
+        } else {
+            EXPECT_EQ(Get(named), twelve);
+        }
+        frm.reset();
+        QFile::remove(named + QStringLiteral(".bak"));
     }
 }
 
@@ -505,5 +645,94 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryKeepsTheFilesInTheUsersDataDirectory
         frm.reset();
         QFile::setPermissions(program, QFile::Permissions(0x7755));
     }
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// An installed program's folder that cannot be written but holds its settings and files
+// (an administrator's set-up): the settings are read from there, no first-run prompt comes,
+// and what cannot be written there goes to the user's data directory once, seeded from
+// them. The next start reads the data directory's settings; the program folder is never
+// changed.
+TEST_F(StartupTest, ReadOnlyProgramDirectoryWithItsSettingsIsReadAndSeedsTheDataDirectory) {
+    const QString xdg = File(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+    const QString program = File(QStringLiteral("installed"));
+    const QString data = xdg + QStringLiteral("/zkt");
+    ASSERT_TRUE(QDir().mkpath(program));
+    Settings shipped = FirstRunSettings(StdStr(program));
+    shipped.UserName = "畜産組合";
+    shipped.DefaultCow.BW = 450;
+    FoodTable feeds;
+    feeds[1].FoodName = "乾草";
+    feeds[2].FoodName = "ふすま";
+    for (int code : {1, 2})
+        for (int i = 1; i <= kFoodValues; ++i) feeds[code].FoodValue[i] = 10.0f * i;
+    ASSERT_EQ(WriteSettings(StdStr(program), shipped), FileStatus::Ok);
+    ASSERT_EQ(WriteFoodFile(shipped.FoodFile, feeds), FileStatus::Ok);
+    ASSERT_EQ(MakeSekkeiFile(shipped.SekkeiFile), FileStatus::Ok);
+    ASSERT_TRUE(QFile::setPermissions(QStr(shipped.SekkeiFile), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::Permissions(0x5555)));
+    const auto listing = [](const QString& dir) {
+        QStringList out;
+        for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files, QDir::Name))
+            out << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ') +
+                       f.lastModified().toString(Qt::ISODateWithMs);
+        return out;
+    };
+    const QStringList before = listing(program);
+
+    {
+        ScriptedMsgBox none; // no first-run prompt, no message
+        frm = Main(state, program);
+        ASSERT_NE(frm, nullptr);
+    }
+    EXPECT_EQ(state.Settings.UserName, "畜産組合");
+    EXPECT_EQ(state.Cow.BW, 450);
+    EXPECT_EQ(state.FoodTable[2].FoodName, "ふすま");
+    EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Food.zkf"), QStringLiteral("Sekkei.zkp"), QStringLiteral("zkt_win.ini")}));
+    EXPECT_EQ(state.CurrentFoodFile, StdStr(data + QStringLiteral("/Food.zkf")));
+    EXPECT_EQ(state.CurrentSekkeiFile, StdStr(data + QStringLiteral("/Sekkei.zkp")));
+    EXPECT_EQ(Get(QStr(state.CurrentFoodFile)), Get(QStr(shipped.FoodFile)));
+    Settings seeded;
+    ASSERT_EQ(ReadSettings(StdStr(data), seeded), SettingsRead::Read);
+    EXPECT_EQ(seeded.UserName, "畜産組合");
+    EXPECT_EQ(seeded.FoodFile, state.CurrentFoodFile);
+    frm->move(PxX(1500), PxY(750));
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
+    ASSERT_TRUE(frm->Ended());
+    frm.reset();
+
+    state = AppState{};
+    {
+        ScriptedMsgBox none;
+        frm = Main(state, program);
+        ASSERT_NE(frm, nullptr);
+    }
+    EXPECT_EQ(state.Settings.Ml, 1500) << "the data directory's settings, written at exit, are read";
+    EXPECT_EQ(state.FoodTable[1].FoodName, "乾草");
+    frm.reset();
+    EXPECT_EQ(listing(program), before) << "the program folder is never written";
+    QFile::setPermissions(program, QFile::Permissions(0x7755));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// Cancelling the first-run prompt of an installed program creates nothing, not even the
+// data directory.
+TEST_F(StartupTest, FirstRunCancelledInAReadOnlyProgramDirectoryCreatesNoDataDirectory) {
+    const QString xdg = File(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+    const QString program = File(QStringLiteral("installed"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::Permissions(0x5555)));
+    {
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdCancel, kWelcome);
+        EXPECT_EQ(Main(state, program), nullptr);
+    }
+    EXPECT_FALSE(QFileInfo::exists(xdg));
+    EXPECT_TRUE(QDir(program).isEmpty());
+    EXPECT_FALSE(AnyWindowShown());
+    QFile::setPermissions(program, QFile::Permissions(0x7755));
     qunsetenv("XDG_DATA_HOME");
 }

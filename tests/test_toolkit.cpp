@@ -36,11 +36,13 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QThread>
+#include <QTreeView>
 
 #include <climits>
 #include <memory>
 #include <cmath>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -144,8 +146,9 @@ private:
 class DataDirTest : public GuiDirTest {};
 
 // The settings stay in the program directory while its user may create files there; else
-// they go to the user's data directory, created then, with $XDG_DATA_HOME taken only as an
-// absolute path. Root may write anywhere, but a read-only folder is read-only for it too.
+// they go to the user's data directory, with $XDG_DATA_HOME taken only as an absolute path.
+// Naming it creates nothing: the first run does, once the user has agreed. Root may write
+// anywhere, but a read-only folder is read-only for it too.
 TEST_F(DataDirTest, ProgramDirectoryWhileWritableElseTheUsersDataDirectory) {
     const QString home = QDir::homePath() + QStringLiteral("/.local/share/zkt");
     const QString xdg = File(QStringLiteral("xdg"));
@@ -174,9 +177,8 @@ TEST_F(DataDirTest, ProgramDirectoryWhileWritableElseTheUsersDataDirectory) {
         const ScopedEnv env("XDG_DATA_HOME", c.xdgDataHome);
         const QString expected = c.expected.isEmpty() ? program : c.expected;
         EXPECT_EQ(DataDir(program), expected);
-        EXPECT_TRUE(QFileInfo(expected).isDir());
-        EXPECT_EQ(QFileInfo::exists(xdg), expected.startsWith(xdg)) << "created only when used";
-        EXPECT_EQ(QFileInfo::exists(home), expected == home);
+        EXPECT_FALSE(QFileInfo::exists(xdg)) << "not created by naming it";
+        EXPECT_FALSE(QFileInfo::exists(home));
         ::chmod(QFile::encodeName(program).constData(), 0755);
         for (const QString& d : {program, xdg, home}) QDir(d).removeRecursively();
     }
@@ -218,6 +220,25 @@ TEST(MsgBox, RealBoxButtonsIconsAndResults) {
         });
         EXPECT_EQ(MsgBox(QStringLiteral("一行目\r二行目"), c.style), c.result);
         EXPECT_TRUE(seen);
+    }
+}
+
+// Enter alone chooses the default button: the first, or the second with style 256, for
+// questions where the first answer would replace something.
+TEST(MsgBox, EnterChoosesTheDefaultButton) {
+    const struct {
+        int style;
+        int result;
+    } cases[] = {
+        {kMbYesNo | kMbExclamation, kIdYes},
+        {kMbYesNo | kMbExclamation | kMbDefButton2, kIdNo},
+        {kMbOkCancel, kIdOk},
+        {kMbOkCancel | kMbDefButton2, kIdCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        EXPECT_EQ(MsgBox(QStringLiteral("置き換えますか？"), c.style), c.result);
     }
 }
 
@@ -320,6 +341,91 @@ TEST_F(FileDialogTest, FileMustExistAndPathMustExist) {
     EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, FoodFileDialog(Dir(), 2054)), std::nullopt);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("フォルダが見つかりません。")));
+}
+
+// The default extension as the callers give it ("ZKF") finds an existing file whatever the
+// case of its extension, and a new file gets it in lower case, like the program's own files.
+TEST_F(FileDialogTest, DefaultExtensionTakesAnExistingFileInAnyCaseAndNewFilesInLowerCase) {
+    Put(File(QStringLiteral("Food.zkf")), "");
+    Put(File(QStringLiteral("Old.ZKF")), "");
+    Put(File(QStringLiteral("Mixed.Zkf")), "");
+    Put(File(QStringLiteral("plain")), "");
+    const struct {
+        const char* name;
+        FileDialogMode mode;
+        int flags;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"open, lower-case file", FileDialogMode::Open, 6150, "Food", "Food.zkf"},
+        {"open, upper-case file", FileDialogMode::Open, 6150, "Old", "Old.ZKF"},
+        {"open, mixed-case file", FileDialogMode::Open, 6150, "Mixed", "Mixed.Zkf"},
+        {"open, extension typed in the other case", FileDialogMode::Open, 6150, "Food.ZKF", "Food.zkf"},
+        {"open, a file without extension", FileDialogMode::Open, 6150, "plain", "plain"},
+        {"save, a new name", FileDialogMode::Save, 2054, "牧草", "牧草.zkf"},
+        {"save, a new name typed with the upper-case extension", FileDialogMode::Save, 2054, "新規.ZKF", "新規.zkf"},
+        {"save, another extension", FileDialogMode::Save, 2054, "notes.txt", "notes.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogOptions o = FoodFileDialog(Dir(), c.flags);
+        o.DefaultExt = QStringLiteral("ZKF");
+        WhenModal([&](QWidget* w) { TypeName(w, QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(ShowFileDialog(c.mode, o), File(QString::fromUtf8(c.chosen)));
+    }
+    // Saving over an existing file in another case: Qt's own question comes for that file.
+    FileDialogOptions o = FoodFileDialog(Dir(), 2054);
+    o.DefaultExt = QStringLiteral("ZKF");
+    QString asked;
+    WhenModal([&](QWidget* w) {
+        WhenModal([&](QWidget* question) {
+            asked = qobject_cast<QMessageBox*>(question)->text();
+            qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+        }, w);
+        TypeName(w, QStringLiteral("Old"));
+    });
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, o), File(QStringLiteral("Old.ZKF")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("Old.ZKF"))) << asked.toStdString();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("Food.zkf"), QStringLiteral("Mixed.Zkf"), QStringLiteral("Old.ZKF"),
+                                    QStringLiteral("plain")}));
+}
+
+// Nothing but a regular file leaves the dialog, and nothing is read to find out. Qt's own
+// dialog reads each file's first bytes on the GUI thread to name its type in the detail view:
+// a FIFO in the folder (or /proc/kmsg) hung the program there.
+TEST_F(FileDialogTest, OnlyRegularFilesAreTakenAndNoneIsReadToListThem) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(File(QStringLiteral("pipe"))).constData(), 0644), 0);
+    Put(File(QStringLiteral("Food.zkf")), "");
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(File(QStringLiteral("zero.zkf"))).constData()), 0);
+    QStringList typed = {QStringLiteral("pipe"), QStringLiteral("zero.zkf")};
+    if (QFileInfo::exists(QStringLiteral("/proc/kmsg"))) typed << QStringLiteral("/proc/kmsg");
+    ::alarm(60); // a dialog that waits on the FIFO ends the test here
+    for (const QString& name : typed) {
+        SCOPED_TRACE(name.toStdString());
+        ScriptedMsgBox boxes;
+        const QString path = name.startsWith(QLatin1Char('/')) ? name : File(name);
+        boxes.Answer(kIdOk, QStringLiteral("通常のファイルではないため使えません。\r") + path);
+        WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            dlg->selectNameFilter(dlg->nameFilters().last()); // 全てのファイル
+            dlg->setViewMode(QFileDialog::Detail);            // as its button does
+            if (name.startsWith(QLatin1Char('/'))) dlg->setDirectory(QFileInfo(name).absolutePath());
+            // The listing, with a type for each line, as it is painted.
+            auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(tree, nullptr);
+            // The FIFO itself is not listed, but every entry is looked at on the way; the
+            // regular file beside it shows that the folder has been looked through.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) >= 1; }, 5000));
+            (void)dlg->grab();
+            QTest::qWait(100);
+            TypeName(w, name);
+            WhenModal([](QWidget* again) { qobject_cast<QDialog*>(again)->reject(); });
+        });
+        EXPECT_EQ(ShowFileDialog(FileDialogMode::Open, FoodFileDialog(Dir(), 6150)), std::nullopt);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+    ::alarm(0);
 }
 
 TEST(FileDialog, ScriptedDialogStandsIn) {

@@ -235,9 +235,9 @@ void FrmIni::Ok() {
     // there at exit. Only a file that could be read replaces the library in memory: a
     // wrong path must not cost the user the feeds.
     m_state.CurrentFoodFile = s.FoodFile;
-    m_foodFileStatus = ReadFoodFile(m_state);
-    if (m_foodFileStatus != FileStatus::Ok)
-        ReportFoodFileNotRead(m_foodFileStatus, s.FoodFile, QStringLiteral("今までの飼料成分をそのまま使います。"));
+    const FileStatus read = ReadFoodFile(m_state);
+    if (read != FileStatus::Ok)
+        ReportFoodFileNotRead(read, s.FoodFile, QStringLiteral("今までの飼料成分をそのまま使います。"));
     m_state.CurrentSekkeiFile = s.SekkeiFile;
     accept();
 }

@@ -26,7 +26,6 @@ public:
     ~FrmIni() override;
 
     // How reading the feed file went when OK put it into use.
-    FileStatus FoodFileStatus() const { return m_foodFileStatus; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -39,7 +38,6 @@ private:
 
     AppState& m_state;
     QString m_programDir;
-    FileStatus m_foodFileStatus = FileStatus::Ok;
     TextBox* TxtUserName = nullptr;
     QGroupBox* FrameJoutai = nullptr;
     TextBox* TxtBw = nullptr;

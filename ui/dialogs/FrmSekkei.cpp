@@ -103,6 +103,13 @@ QString FrmSekkei::MainCaption(int n, const QString& title) {
 }
 
 void FrmSekkei::FillList() {
+    // A design file that is not there yet is made, so that designs can be stored at once;
+    // the user is told, since a mistyped name would otherwise look like an empty book.
+    bool created = false;
+    if (MakeSekkeiFileIfMissing(m_state.CurrentSekkeiFile, created) == FileStatus::Ok && created)
+        MsgBox(QStringLiteral("設計ファイルが見つからないため、空の設計ファイル (300 件) を作成しました。\r") +
+                   QStr(m_state.CurrentSekkeiFile),
+               kMbInformation, QStringLiteral("給与設計書"));
     SekkeiTitles titles;
     const FileStatus st = ReadSekkeiTitles(m_state, titles);
     m_titlesRead = st == FileStatus::Ok;

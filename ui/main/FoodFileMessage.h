@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileStatus.h"
+#include "files/FoodFile.h"
 
 #include <QString>
 
@@ -9,8 +10,16 @@
 
 namespace zkt {
 
-// Tells the user that a feed file could not be taken into use, naming it, and what the
-// program does instead (`instead`, the message's last line).
+// Why a feed file could not be read, as one line for the user: where a field was refused
+// (line, feed, field and its text), or what kept the file from being read at all. Empty
+// when there is nothing more to say than that it could not be read.
+QString FoodFileFaultText(FileStatus status, const FoodFileFault& fault);
+
+// Tells the user that a feed file could not be taken into use, naming it and what was
+// wrong with it, and what the program does instead (`instead`, the message's last line).
+void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QString& instead,
+                           const FoodFileFault& fault);
+// The same for a caller that kept no fault: the file is looked at again to find it.
 void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QString& instead);
 
 } // namespace zkt

@@ -295,10 +295,12 @@ void FrmMain::PlaceAtStoredPosition() {
 // A feed file that is missing or cannot be read leaves the library empty; the user is told
 // which file it was.
 void FrmMain::LoadFoodFile() {
-    const FileStatus st = ReadFoodFile(m_state);
+    FoodFileFault fault;
+    const FileStatus st = ReadFoodFile(m_state, &fault);
     if (st == FileStatus::Ok) return;
-    if (st != FileStatus::NotFound) m_unreadFoodFile = m_state.CurrentFoodFile;
-    ReportFoodFileNotRead(st, m_state.CurrentFoodFile, QStringLiteral("飼料の登録がない状態で始めます。"));
+    // What the file holds is not in the library: it is kept before anything replaces it.
+    if (st != FileStatus::NotFound) m_state.KeepOnReplace.insert(m_state.CurrentFoodFile);
+    ReportFoodFileNotRead(st, m_state.CurrentFoodFile, QStringLiteral("飼料の登録がない状態で始めます。"), fault);
 }
 
 void FrmMain::ShowCowStates() {

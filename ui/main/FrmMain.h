@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/FoodFile.h"
 #include "state/AppState.h"
 #include "state/ClipTable.h"
 #include "state/CowInput.h"
@@ -88,6 +89,14 @@ protected:
 
 private:
     void LoadFoodFile();
+    struct FoodFileInUse {
+        FileStatus status = FileStatus::Ok; // of reading the file in use now
+        FoodFileFault fault;
+        bool notRead = false; // it holds what the library does not
+        bool regular = false; // it is a file that can be kept
+    };
+    FoodFileInUse CheckFoodFileInUse() const;
+    bool MayReplaceFoodFile(const FoodFileInUse& in);
     void PlaceAtStoredPosition();
     void CreateCowLine(QWidget* client);
     void CreateGrids(QWidget* client);
@@ -181,7 +190,6 @@ private:
     ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
     bool m_ended = false;
-    std::string m_unreadFoodFile; // a feed file that exists but could not be read (start-up, settings)
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
     int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run

@@ -11,6 +11,7 @@
 #include "ui/toolkit/QtText.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace zkt {
 namespace {
@@ -28,6 +29,8 @@ bool FirstRun(AppState& s, const std::string& dataDir) {
                                            "\r"
                                            "    初期ファイルを作成します");
     if (MsgBox(welcome, kMbOkCancel, QStringLiteral("ZKT Win")) == kIdCancel) return false;
+    // Only now, with the user's consent, is anything created: the data directory too.
+    QDir().mkpath(QStr(dataDir)); // a failure shows when its files cannot be created
     s.Settings = FirstRunSettings(dataDir);
     if (WriteSettings(dataDir, s.Settings) != FileStatus::Ok) ReportNotCreated(SettingsPath(dataDir));
     if (!FileExists(s.Settings.FoodFile) && ReplaceFile(s.Settings.FoodFile, "") != FileStatus::Ok)
@@ -40,17 +43,23 @@ bool FirstRun(AppState& s, const std::string& dataDir) {
 } // namespace
 
 std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
-    const QString dataDir = DataDir(programDir);
-    const std::string dir = StdStr(dataDir);
+    const SettingsPlace place = LocateSettings(StdStr(programDir), StdStr(UserDataDir()));
+    const QString dataDir = QStr(place.WriteDir);
+    const std::string dir = place.WriteDir;
     bool writeSettings = true;
-    switch (ReadSettings(dir, s.Settings)) {
-    case SettingsRead::Read: break;
+    switch (ReadSettings(place.ReadDir, s.Settings)) {
+    case SettingsRead::Read:
+        // An installed program's settings: what cannot be written where it is goes to the
+        // user's data directory, once.
+        if (place.Seed && SeedDataDirectory(dir, s.Settings) != FileStatus::Ok)
+            MsgBox(QStringLiteral("設定をデータの保存先に写せません。\r") + dataDir, kMbExclamation);
+        break;
     case SettingsRead::Missing:
         if (!FirstRun(s, dir)) return nullptr;
         break;
     case SettingsRead::Unreadable:
         // Never replaced by defaults: it may hold the user's settings behind a fault.
-        MsgBox(QStringLiteral("設定ファイルを読み込めません。\r") + QStr(SettingsPath(dir)) +
+        MsgBox(QStringLiteral("設定ファイルを読み込めません。\r") + QStr(SettingsPath(place.ReadDir)) +
                    QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"),
                kMbExclamation);
         s.Settings = FirstRunSettings(dir);

@@ -90,14 +90,15 @@ bool FrmMain::MayDropFoodChanges() {
 // The library is replaced only by a file that could be read; otherwise the library and the
 // file in use stay as they were, so nothing is lost or later saved over the wrong file.
 bool FrmMain::TakeFoodFile(const std::string& path) {
-    const FileStatus st = ReadFoodFile(path, m_state.FoodTable);
+    FoodFileFault fault;
+    const FileStatus st = ReadFoodFile(path, m_state.FoodTable, &fault);
     if (st != FileStatus::Ok) {
-        ReportFoodFileNotRead(st, path, kKeepFoods);
+        ReportFoodFileNotRead(st, path, kKeepFoods, fault);
         return false;
     }
     m_state.CurrentFoodFile = path;
     m_state.FoodChanged = false;
-    m_unreadFoodFile.clear();
+    m_state.KeepOnReplace.erase(path); // read whole now: the library holds what it holds
     return true;
 }
 

@@ -22,13 +22,7 @@ void FrmMain::ConnectOptionAndHelp() {
 
 void FrmMain::MnuIniClick() {
     FrmIni ini(m_state, m_dataDir, this);
-    if (ini.exec() == QDialog::Accepted) {
-        // A file that is there but could not be read is not replaced at exit by an empty
-        // library standing in for it.
-        const FileStatus read = ini.FoodFileStatus();
-        const bool unread = read != FileStatus::Ok && read != FileStatus::NotFound;
-        m_unreadFoodFile = unread ? m_state.CurrentFoodFile : std::string();
-    }
+    ini.exec();
     // A clip window on screen shows the option at once; a hidden one keeps its box, and the
     // copy order it gives, until it is next made.
     if (MnuClip->isChecked() && m_clipWindow) m_clipWindow->ShowClipOption();

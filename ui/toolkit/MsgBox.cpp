@@ -47,18 +47,19 @@ int ShowQtMsgBox(const QString& text, int style, const QString& title) {
     QAbstractButton* ok = nullptr;
     QAbstractButton* cancel = nullptr;
     QAbstractButton* yes = nullptr;
+    const bool second = style & kMbDefButton2;
     switch (style & 0x0f) {
     case kMbOkCancel:
         ok = box.addButton(QMessageBox::Ok);
         cancel = box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.setDefaultButton(second ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(cancel);
         break;
     case kMbYesNo:
         // No escape button: as on the desktop it was written for, Yes/No must be answered.
         yes = box.addButton(QMessageBox::Yes);
         box.addButton(QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
         break;
     default:
         ok = box.addButton(QMessageBox::Ok);

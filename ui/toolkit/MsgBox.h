@@ -18,6 +18,7 @@ enum MsgBoxStyle : int {
     kMbQuestion = 32,
     kMbExclamation = 48,
     kMbInformation = 64,
+    kMbDefButton2 = 256, // the second button (No, Cancel) is the default: Enter alone does no harm
 };
 // Results.
 enum MsgBoxResult : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/toolkit/Program.h"
 
+#include "files/SafeFile.h"
+
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Style.h"
@@ -35,24 +37,9 @@ QString UserDataDir() {
     return QDir::cleanPath(base + QStringLiteral("/zkt"));
 }
 
-bool DirectoryWritable(const QString& dir) {
-    const QByteArray path = QFile::encodeName(dir);
-    struct stat st {};
-    // access() also sees a read-only file system and ACLs; for root it allows all the rest.
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    if (::geteuid() != 0) return true;
-    const mode_t write = st.st_uid == ::geteuid() ? S_IWUSR : st.st_gid == ::getegid() ? S_IWGRP : S_IWOTH;
-    return (st.st_mode & write) != 0;
-}
+bool DirectoryWritable(const QString& dir) { return DirectoryWritable(QFile::encodeName(dir).toStdString()); }
 
-QString DataDir(const QString& programDir) {
-    if (DirectoryWritable(programDir)) return programDir;
-    const QString data = UserDataDir();
-    QDir().mkpath(data); // a failure shows when the first run cannot create its files
-    return data;
-}
+QString DataDir(const QString& programDir) { return DirectoryWritable(programDir) ? programDir : UserDataDir(); }
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
 

@@ -14,9 +14,10 @@ inline const QString kAppTitle = QStringLiteral("ZKT WIN32");
 // The directory of the executable, without a trailing separator (but "/" itself).
 QString ProgramDir();
 
-// Where the settings file and the first-run files are kept: the program directory when its
-// user may create files there (a copied folder, the build directory); otherwise, as for an
-// installed program, the user's data directory, created here when it is missing.
+// Where the settings file and the first-run files are written: the program directory when
+// its user may create files there (a copied folder, the build directory); otherwise, as for
+// an installed program, the user's data directory. Nothing is created here: the first run
+// creates it once the user has agreed.
 QString DataDir(const QString& programDir);
 
 // The user's data directory of the program: $XDG_DATA_HOME/zkt, or ~/.local/share/zkt when
