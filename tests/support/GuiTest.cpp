@@ -137,10 +137,16 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* other) {
         // Keys and focus reach a window only once it is active; under load the platform
         // may take a while to make it so. Acting before would send keys to no focus and
         // fail the test for the wrong reason.
-        if (!QTest::qWaitForWindowActive(modal, 10000)) {
+        // An activation still queued (a test's own activateWindow() on a window that was
+        // already active returns at once and lands later) would take the focus away
+        // half-way: let it land first, then make sure the dialog is the active one.
+        (void)QTest::qWaitForWindowActive(modal, 10000);
+        QCoreApplication::processEvents();
+        if (!modal->isActiveWindow()) {
             modal->activateWindow();
             if (!QTest::qWaitForWindowActive(modal, 5000))
                 ADD_FAILURE() << "the modal window " << modal->objectName().toStdString() << " never became active";
+            QCoreApplication::processEvents();
         }
         // An exception must not cross Qt's event loop: it fails the test and closes the window.
         try {
