@@ -46,8 +46,14 @@ bool PutText(char* record, const std::string& utf8) {
     return true;
 }
 
+// Code page 932 holds bytes below 0x80 as the same characters, so a text of those alone
+// (every blank title and slot) needs no conversion: the titles of a file are read at every
+// opening of the design book and by zkt-calc for every command.
 std::string GetText(const char* record) {
-    return DecodeCp932Lenient(std::string_view(record, kSekkeiTextBytes), "?");
+    const std::string_view text(record, kSekkeiTextBytes);
+    unsigned char high = 0;
+    for (char c : text) high |= static_cast<unsigned char>(c);
+    return high < 0x80 ? std::string(text) : DecodeCp932Lenient(text, "?");
 }
 
 // The 21 records of a design; false when a text cannot be held in code page 932.
@@ -170,7 +176,10 @@ FileStatus OpenSekkeiForReading(const std::string& path, Fd& fd, std::size_t& si
 
 } // namespace
 
-bool IsFreeSekkei(const std::string& title) { return RTrimCtl(title).empty(); }
+// Blanks and control characters only; asked of all 300 titles at every listing.
+bool IsFreeSekkei(const std::string& title) {
+    return std::all_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
 
 SekkeiDesign EmptySekkei() {
     SekkeiDesign d;
@@ -199,13 +208,21 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     Fd fd;
     std::size_t size = 0;
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
-    // Only the 300 designs are looked at, whatever else a file of another kind holds.
-    std::string bytes;
-    if (!ReadAt(fd.get(), 0, std::min(size, kSekkeiFileSize), bytes)) return FileStatus::ReadFailed;
+    // Only the 300 designs are looked at, whatever else a file of another kind holds. They
+    // are read some designs at a time: a buffer of the whole file would be a fresh mapping
+    // of 567,000 bytes at every reading, which costs more than the titles themselves.
+    constexpr int kPerRead = 32;
+    const std::size_t end = std::min(size, kSekkeiFileSize);
     const std::string blank = GetText(EmptyDesignBytes().data());
-    for (int n = 1; n <= kDesigns; ++n) {
-        const std::size_t offset = DesignOffset(n);
-        titles[n] = offset + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + offset) : blank;
+    std::string bytes;
+    for (int first = 1; first <= kDesigns; first += kPerRead) {
+        const std::size_t offset = DesignOffset(first);
+        const std::size_t want = offset < end ? std::min(kPerRead * kDesignBytes, end - offset) : 0;
+        if (!ReadAt(fd.get(), offset, want, bytes)) return FileStatus::ReadFailed;
+        for (int n = first; n < first + kPerRead && n <= kDesigns; ++n) {
+            const std::size_t at = DesignOffset(n) - offset;
+            titles[n] = at + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + at) : blank;
+        }
     }
     titles[0].clear();
     return FileStatus::Ok;
