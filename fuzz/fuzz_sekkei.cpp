@@ -239,15 +239,15 @@ void CheckNoControls(const std::string& out) {
     for (unsigned char c : out) FUZZ_CHECK((c >= 0x20 && c != 0x7f) || c == '\n');
 }
 
-// The design a shorter file ends in, then the designs the input touched in its order; at
+// The designs the input touched, in its order, then the one a shorter file ends in; at
 // most `most`, so that a long input stays quick.
 std::vector<int> DesignsToCheck(const Layout& l, std::size_t most) {
     std::vector<int> out;
     const auto add = [&](int n) {
         if (out.size() < most && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     };
-    if (l.length < kSekkeiFileSize) add(static_cast<int>(l.length / kDesignBytes) + 1);
     for (const auto& p : l.pieces) add(static_cast<int>(p.record / kRecordsPerDesign) + 1);
+    if (l.length < kSekkeiFileSize) add(static_cast<int>(l.length / kDesignBytes) + 1);
     return out;
 }
 
@@ -321,9 +321,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((err.find(" バイトです (設計ファイルは 567000 バイト)") != std::string::npos) ==
                (layout.length != kSekkeiFileSize));
     FUZZ_CHECK((err.find("無視します") != std::string::npos) == (layout.length > kSekkeiFileSize));
-    // The least-cost search answers on the first checked design.
-    if (!designs.empty()) {
-        FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[0]), "--format", "json"}, out) == 0);
+    // The least-cost search answers on the first two checked designs.
+    for (std::size_t i = 0; i < designs.size() && i < 2; ++i) {
+        FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[i]), "--format", "json"}, out) == 0);
         FUZZ_CHECK(test::JsonCheck::Valid(out));
     }
     return 0;
