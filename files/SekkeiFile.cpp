@@ -46,14 +46,26 @@ bool PutText(char* record, const std::string& utf8) {
     return true;
 }
 
+// The bytes of a text OR-ed eight at a time: the test of every byte without one branch per
+// byte, for the 300 titles that every listing of the designs reads.
+std::uint64_t BytesOr(std::string_view text, std::uint64_t add = 0) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+        bits |= word | (word + add);
+    }
+    return bits;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
 // Code page 932 holds bytes below 0x80 as the same characters, so a text of those alone
 // (every blank title and slot) needs no conversion: the titles of a file are read at every
 // opening of the design book and by zkt-calc for every command.
 std::string GetText(const char* record) {
     const std::string_view text(record, kSekkeiTextBytes);
-    unsigned char high = 0;
-    for (char c : text) high |= static_cast<unsigned char>(c);
-    return high < 0x80 ? std::string(text) : DecodeCp932Lenient(text, "?");
+    return (BytesOr(text) & kHighBits) == 0 ? std::string(text) : DecodeCp932Lenient(text, "?");
 }
 
 // The 21 records of a design; false when a text cannot be held in code page 932.
@@ -176,9 +188,11 @@ FileStatus OpenSekkeiForReading(const std::string& path, Fd& fd, std::size_t& si
 
 } // namespace
 
-// Blanks and control characters only; asked of all 300 titles at every listing.
+// Blanks and control characters only (bytes up to 32); asked of all 300 titles at every
+// listing. A byte above 32 has its high bit set, or gets it when 0x5F is added (33 + 0x5F
+// is 0x80); a carry into the next byte comes only from a byte that has it already.
 bool IsFreeSekkei(const std::string& title) {
-    return std::all_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    return (BytesOr(title, 0x5F5F5F5F5F5F5F5Fu) & kHighBits) == 0;
 }
 
 SekkeiDesign EmptySekkei() {

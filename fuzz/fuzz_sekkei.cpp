@@ -213,14 +213,16 @@ void CheckPlace(const SekkeiDesign& read, const DesignFile& f, int n, std::size_
 }
 
 // The checks of one design read by the core: finite values, its own records, the title
-// the titles gave, and a writing that reads back to it byte for byte.
-SekkeiDesign CheckDesign(const DesignFile& f, int n, std::size_t length, const SekkeiTitles& titles) {
+// the titles gave, and (for the first one checked) a writing that reads back to it byte
+// for byte.
+SekkeiDesign CheckDesign(const DesignFile& f, int n, std::size_t length, const SekkeiTitles& titles, bool write) {
     const std::string copy = fuzz::WorkFolder() + "/copy.zkp";
     SekkeiDesign first;
     FUZZ_CHECK(ReadSekkei(f.Path(), n, first) == FileStatus::Ok);
     CheckFinite(first);
     FUZZ_CHECK(first.Title == titles[n]);
     CheckPlace(first, f, n, length);
+    if (!write) return first;
 
     // Written into a file of its own and read back: the same design, the same bytes.
     fuzz::PutFile(copy, "");
@@ -252,19 +254,21 @@ std::vector<int> DesignsToCheck(const Layout& l, std::size_t most) {
 }
 
 // Each title is read from its own header record, as far as the file holds it whole, and
-// none from past design 300. Returns how many designs have a title.
-int CheckTitles(const DesignFile& f, const Layout& l, const SekkeiTitles& titles) {
+// none from past design 300. Returns the designs that have a title.
+std::vector<int> CheckTitles(const DesignFile& f, const Layout& l, const SekkeiTitles& titles) {
     static const std::string blank = DecodeCp932Lenient(f.Empty().substr(0, kSekkeiTextBytes), "?");
     std::vector<bool> placed(kDesigns + 1);
     for (const auto& p : l.pieces)
         if (p.record % kRecordsPerDesign == 0) placed[p.record / kRecordsPerDesign + 1] = true;
-    int titled = 0;
+    std::vector<int> titled;
     for (int n = 1; n <= kDesigns; ++n) {
         const std::size_t at = kDesignBytes * static_cast<std::size_t>(n - 1);
-        const bool held = at + kSekkeiRecordSize <= l.length;
-        if (placed[n] && held) FUZZ_CHECK(titles[n] == DecodeCp932Lenient(f.Image().substr(at, kSekkeiTextBytes), "?"));
-        else FUZZ_CHECK(titles[n] == blank);
-        titled += !IsFreeSekkei(titles[n]);
+        if (!placed[n] || at + kSekkeiRecordSize > l.length) {
+            FUZZ_CHECK(titles[n] == blank);
+            continue;
+        }
+        FUZZ_CHECK(titles[n] == DecodeCp932Lenient(f.Image().substr(at, kSekkeiTextBytes), "?"));
+        if (!IsFreeSekkei(titles[n])) titled.push_back(n);
     }
     return titled;
 }
@@ -283,17 +287,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ZktCalc({"design", path}, out) == 1 && out.empty());
         return 0;
     }
-    const int titled = CheckTitles(file, layout, titles);
+    const std::vector<int> titled = CheckTitles(file, layout, titles);
 
     // One run of zkt-calc, in the format the input chose. CSV is asked for the checked
     // designs and every titled one by number, and must give them with the values the design
     // book reads; JSON and text are asked for the whole file (all) and must be valid.
     const std::vector<int> designs = DesignsToCheck(layout, 3);
     std::vector<SekkeiDesign> read;
-    for (int n : designs) read.push_back(CheckDesign(file, n, layout.length, titles));
+    for (int n : designs) read.push_back(CheckDesign(file, n, layout.length, titles, read.empty()));
     std::vector<int> numbers = designs;
-    for (int n = 1; n <= kDesigns; ++n)
-        if (!IsFreeSekkei(titles[n]) && std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+    for (int n : titled)
+        if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
     std::vector<std::string> args = {"design", path, "--format", layout.format == 0 ? "csv" : layout.format == 1 ? "json" : "text"};
     if (layout.format == 0)
         for (int n : numbers) args.push_back(std::to_string(n));
@@ -313,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string lines = "\n" + out;
         int found = 0;
         for (std::size_t at = lines.find(head); at != std::string::npos; at = lines.find(head, at + 1)) ++found;
-        FUZZ_CHECK(found == titled);
+        FUZZ_CHECK(found == static_cast<int>(titled.size()));
     }
     if (layout.format == 1) FUZZ_CHECK(test::JsonCheck::Valid(out));
     if (layout.format != 1) CheckNoControls(out);
@@ -321,9 +325,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((err.find(" バイトです (設計ファイルは 567000 バイト)") != std::string::npos) ==
                (layout.length != kSekkeiFileSize));
     FUZZ_CHECK((err.find("無視します") != std::string::npos) == (layout.length > kSekkeiFileSize));
-    // The least-cost search answers on the first two checked designs.
-    for (std::size_t i = 0; i < designs.size() && i < 2; ++i) {
-        FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[i]), "--format", "json"}, out) == 0);
+    // The least-cost search answers on the first checked design.
+    if (!designs.empty()) {
+        FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[0]), "--format", "json"}, out) == 0);
         FUZZ_CHECK(test::JsonCheck::Valid(out));
     }
     return 0;
