@@ -8,8 +8,8 @@
 // of the 300 designs and the lengths around the full size are reached: the first four
 // bytes choose the file's length, then every 92 bytes put one record into the file of 300
 // empty designs (two bytes its number, 0 to 6,299, then its 90 bytes; a short last piece
-// puts the head of a record). The file stays in memory between inputs and only what an
-// input changes is written, so a full-size file costs about what a small one did.
+// puts the head of a record). The file stays on /dev/shm between inputs and only what an
+// input changes is written, so that no input costs a writing of 567,000 bytes.
 #include "FuzzCheck.h"
 #include "JsonCheck.h"
 #include "cli/ZktCalc.h"
@@ -40,7 +40,7 @@ constexpr std::size_t kWrittenTail = 8191;
 
 struct Layout {
     std::size_t length = kSekkeiFileSize;
-    int format = 0; // of the run over the whole file: csv, json or text
+    int format = 0; // of the zkt-calc run: csv, json or text
     struct Piece {
         std::size_t record;
         std::string_view bytes; // up to 90
