@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -34,7 +36,7 @@ const char kUsage[] =
     "  zkt-calc --help\n"
     "  zkt-calc --version\n"
     "出力は UTF-8 です。読み込んだファイルには何も書き込みません。\n"
-    "終了ステータス: 0 成功、1 ファイルを読み込めない、2 コマンドラインの誤り。\n";
+    "終了ステータス: 0 成功、1 ファイルを読み込めないか出力を書き込めない、2 コマンドラインの誤り。\n";
 
 struct Command {
     std::string verb, path, format;
@@ -48,12 +50,23 @@ struct UsageError {
     std::string message;
 };
 
+// A whole number, negative ones included, is a design number in or out of range; anything
+// else is no design number at all.
 int ParseDesignNumber(const std::string& arg) {
-    if (arg.empty() || arg.size() > 3 || arg.find_first_not_of("0123456789") != std::string::npos)
+    const bool negative = arg.size() > 1 && arg[0] == '-';
+    const std::string digits = arg.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError{"設計書番号が不適切です: " + arg + " (1〜300)"};
-    const int n = std::stoi(arg);
-    if (n < 1 || n > kDesigns) throw UsageError{"設計書番号が不適切です: " + arg + " (1〜300)"};
+    const std::string value = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+    const int n = !negative && !value.empty() && value.size() <= 3 ? std::stoi(value) : 0;
+    if (n < 1 || n > kDesigns) throw UsageError{"設計書番号が範囲外です: " + arg + " (1〜300)"};
     return n;
+}
+
+// "-1" after the file is a design number out of range, not an option: no option starts
+// with a digit.
+bool LooksNegative(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1]));
 }
 
 // "--name VALUE" or "--name=VALUE"; moves past the value.
@@ -131,7 +144,7 @@ Command Parse(const std::vector<std::string>& args) {
         if (OptionValue(args, i, "--format", value)) {
             c.format = value;
         } else if (optimize && OptimizeOption(args, i, c)) {
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (!a.empty() && a[0] == '-' && !((design || optimize) && !c.path.empty() && LooksNegative(a))) {
             throw UsageError{"不明なオプションです: " + a};
         } else if (c.path.empty()) {
             c.path = a;
@@ -166,6 +179,17 @@ std::string FileMessage(const std::string& path, FileStatus status, const std::s
     }
 }
 
+// The whole output, flushed: a table cut off by a full disk, or never written to a closed
+// standard output, is a failure like an unreadable file, not a success.
+int Emit(std::ostream& out, std::ostream& err, const std::string& text) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out) return 0;
+    err << "zkt-calc: " << OutputErrorMessage(errno) << "\n";
+    return 1;
+}
+
 const char kSekkeiKind[] = "設計ファイル";
 const char kFoodKind[] = "飼料成分ファイル";
 
@@ -182,8 +206,12 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(c.path, ec);
     if (!ec && size != kSekkeiFileSize)
-        err << "zkt-calc: 注意: " << c.path << " は " << size << " バイトです (設計ファイルは "
-            << kSekkeiFileSize << " バイト)。ファイルの終わりより後の設計書は空として扱います。\n";
+        err << "zkt-calc: 注意: " << c.path << " は " << size << " バイトです (設計ファイルは " << kSekkeiFileSize
+            << " バイト)。"
+            << (size < kSekkeiFileSize ? std::string("ファイルの終わりより後の設計書は空として扱います。")
+                                       : "設計書 300 より後の " + std::to_string(size - kSekkeiFileSize) +
+                                             " バイトは無視します。")
+            << "\n";
 
     std::vector<int> numbers = c.numbers;
     if (c.all)
@@ -216,8 +244,7 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     if (noneTitled)
         err << "zkt-calc: 注意: " << c.path
             << " には見出しのある設計書がありません。番号を指定すれば見出しのない設計書も出力します。\n";
-    out << text.str();
-    return 0;
+    return Emit(out, err, text.str());
 }
 
 // A bound on an empty slot is a mistake in the command, found once the design is read.
@@ -239,8 +266,7 @@ int RunOptimize(const Command& c, std::ostream& out, std::ostream& err) {
     CalcRation(r.Before);
     r.Result = Optimize(r.Before, c.bounds);
     r.After = ProposedRation(r.Before, r.Result);
-    out << (c.format == "json" ? OptimizeJson(r) : OptimizeText(r));
-    return 0;
+    return Emit(out, err, c.format == "json" ? OptimizeJson(r) : OptimizeText(r));
 }
 
 int RunLibrary(const Command& c, std::ostream& out, std::ostream& err) {
@@ -250,22 +276,35 @@ int RunLibrary(const Command& c, std::ostream& out, std::ostream& err) {
         err << "zkt-calc: " << FileMessage(c.path, status, kFoodKind) << "\n";
         return 1;
     }
-    out << (c.format == "json" ? LibraryJson(table) : LibraryCsv(table));
-    return 0;
+    return Emit(out, err, c.format == "json" ? LibraryJson(table) : LibraryCsv(table));
 }
 
 } // namespace
 
+std::string OutputErrorMessage(int error) {
+    std::string reason;
+    switch (error) {
+    case 0: break;
+    case ENOSPC: reason = "ディスクの空きがありません"; break;
+    case EDQUOT: reason = "ディスクの使用量が上限に達しています"; break;
+    case EFBIG: reason = "ファイルの大きさが上限を超えます"; break;
+    case EBADF: reason = "標準出力が開いていません"; break;
+    case EPIPE: reason = "出力先が閉じられました"; break;
+    case EIO: reason = "入出力エラーです"; break;
+    default: reason = std::strerror(error);
+    }
+    return "出力を書き込めません" + (reason.empty() ? std::string() : " (" + reason + ")") +
+           "。出力は途中までか、何もありません。";
+}
+
 int RunZktCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return 0;
+            return Emit(out, err, kUsage);
         }
     for (const std::string& a : args)
         if (a == "--version") {
-            out << "zkt-calc " ZKT_VERSION "\n";
-            return 0;
+            return Emit(out, err, "zkt-calc " ZKT_VERSION "\n");
         }
     Command c;
     try {

@@ -75,6 +75,52 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`; 0 when it is not one
+// (a stray or overlong byte, a surrogate, a cut sequence).
+std::size_t Utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    if (lead < 0x80) return 1;
+    const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((b(i) & 0xC0) != 0x80) return 0;
+    const unsigned char second = b(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return n;
+}
+
+std::string Hex2(const char* prefix, unsigned value, int digits) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
+    return buf;
+}
+
+} // namespace
+
+std::string VisibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        const std::size_t n = Utf8Length(text);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c < 0x20 || c == 0x7F || n == 0) out += Hex2("\\x", c, 2);
+        else if (c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) // U+0080..U+009F
+            out += Hex2("\\u", static_cast<unsigned char>(text[1]), 4);
+        else out.append(text, 0, n);
+        text.remove_prefix(n ? n : 1);
+    }
+    return out;
+}
+
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -100,7 +146,7 @@ std::string JsonString(const std::string& text) {
 std::string DesignText(const DesignResult& d) {
     const AppState& s = d.State;
     const CowStates& c = s.Cow;
-    std::string out = "設計書 " + FormatNumber(d.No, "000") + "  " + d.Title + "\n";
+    std::string out = "設計書 " + FormatNumber(d.No, "000") + "  " + VisibleText(d.Title) + "\n";
     out += "体重 " + PlainDouble(c.BW) + "kg  産次 " + PlainDouble(c.San) + "  乳量 " + PlainDouble(c.Milk) +
            "kg  妊娠末期 " + (c.Nin == 1 ? "あり" : "なし") + "  DG " + PlainSingle(c.DG) + "kg\n";
     out += PadRight("", 8);
@@ -123,7 +169,7 @@ std::string DesignText(const DesignResult& d) {
     for (int i = 0; i <= 12; ++i) out += std::string(" ") + kMixKeys[i] + "=" + PlainSingle(s.MixValue[i]);
     out += "\n";
     EachFedSlot(s, [&](int n, const KyuyoSlot& k) {
-        out += "  " + KyuyoNumberText(n) + " " + PadRight(RTrimCtl(k.Name), 36) +
+        out += "  " + KyuyoNumberText(n) + " " + PadRight(VisibleText(RTrimCtl(k.Name)), 36) +
                PadLeft(KyuyoAmountText(s, n), 8) + "\n";
     });
     return out + "\n";
@@ -142,7 +188,7 @@ std::string DesignCsvHeader() {
 
 std::string DesignCsvRow(const DesignResult& d) {
     const AppState& s = d.State;
-    std::string out = std::to_string(d.No) + "," + CsvField(d.Title) + "," + ShortestDouble(s.Cow.BW) + "," +
+    std::string out = std::to_string(d.No) + "," + CsvField(VisibleText(d.Title)) + "," + ShortestDouble(s.Cow.BW) + "," +
                       ShortestDouble(s.Cow.San) + "," + ShortestDouble(s.Cow.Milk) + "," +
                       std::to_string(s.Cow.Nin) + "," + ShortestSingle(s.Cow.DG);
     for (int r = 1; r <= kNutrients; ++r)
@@ -231,11 +277,13 @@ std::string SufficiencyJson(const AppState& s) {
 std::string OptimizeText(const OptimizeReport& r) {
     const AppState& before = r.Before;
     const AppState& after = r.After;
-    std::string out = "設計書 " + FormatNumber(r.No, "000") + "  " + r.Title + "\n" + r.Result.Message + "\n";
-    for (const std::string& c : r.Result.Conflicts) out += "  ・" + c + "\n";
+    // A conflict may name a feed, whose name comes from the file.
+    std::string out = "設計書 " + FormatNumber(r.No, "000") + "  " + VisibleText(r.Title) + "\n" +
+                      VisibleText(r.Result.Message) + "\n";
+    for (const std::string& c : r.Result.Conflicts) out += "  ・" + VisibleText(c) + "\n";
     out += PadRight("", 40) + PadLeft("現在", 10) + PadLeft("提案", 10) + "\n";
     EachFedSlot(before, [&](int n, const KyuyoSlot& k) {
-        out += "  " + KyuyoNumberText(n) + " " + PadRight(RTrimCtl(k.Name), 37) +
+        out += "  " + KyuyoNumberText(n) + " " + PadRight(VisibleText(RTrimCtl(k.Name)), 37) +
                PadLeft(FormatSingle(k.Value[Amount], "#0.000") + "kg", 10) +
                PadLeft(FormatSingle(after.KyuyoTable[n].Value[Amount], "#0.000") + "kg", 10) + "\n";
     });
@@ -273,7 +321,7 @@ std::string LibraryCsv(const FoodTable& table) {
     for (int code = 1; code <= kFoods; ++code) {
         const FoodRecord& f = table[code];
         if (TrimBlanks(f.FoodName).empty()) continue;
-        out += std::to_string(code) + "," + CsvField(f.FoodName);
+        out += std::to_string(code) + "," + CsvField(VisibleText(f.FoodName));
         for (int i = 1; i <= kFoodValues; ++i) out += "," + (f.FoodValue[i] ? ShortestSingle(*f.FoodValue[i]) : "");
         out += "\n";
     }

@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 
 #include <string>
+#include <string_view>
 
 namespace zkt {
 
@@ -47,6 +48,12 @@ std::string ShortestSingle(float v);
 
 // A CSV field, quoted when it holds a comma, a double quote or a line end.
 std::string CsvField(const std::string& text);
+// Text from a file as the text and CSV output show it, so that it can neither move the
+// terminal's cursor nor split a CSV row: tab, LF and CR as \t \n \r, the other control
+// characters below 32 and DEL as \x1b and the like, C1 controls as \u0085 and the like,
+// a byte that is not UTF-8 as \xff and the like, and a backslash doubled so that every
+// escape reads back to one text.
+std::string VisibleText(std::string_view text);
 // A JSON string literal.
 std::string JsonString(const std::string& text);
 

@@ -47,8 +47,26 @@ bool PutText(char* record, const std::string& utf8) {
     return true;
 }
 
+// The bytes of a text OR-ed eight at a time: the test of every byte without one branch per
+// byte, for the 300 titles that every listing of the designs reads.
+std::uint64_t BytesOr(std::string_view text, std::uint64_t add = 0) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+        bits |= word | (word + add);
+    }
+    return bits;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Code page 932 holds bytes below 0x80 as the same characters, so a text of those alone
+// (every blank title and slot) needs no conversion: the titles of a file are read at every
+// opening of the design book and by zkt-calc for every command.
 std::string GetText(const char* record) {
-    return DecodeCp932Lenient(std::string_view(record, kSekkeiTextBytes), "?");
+    const std::string_view text(record, kSekkeiTextBytes);
+    return (BytesOr(text) & kHighBits) == 0 ? std::string(text) : DecodeCp932Lenient(text, "?");
 }
 
 // The 21 records of a design; false when a text cannot be held in code page 932.
@@ -171,7 +189,12 @@ FileStatus OpenSekkeiForReading(const std::string& path, Fd& fd, std::size_t& si
 
 } // namespace
 
-bool IsFreeSekkei(const std::string& title) { return RTrimCtl(title).empty(); }
+// Blanks and control characters only (bytes up to 32); asked of all 300 titles at every
+// listing. A byte above 32 has its high bit set, or gets it when 0x5F is added (33 + 0x5F
+// is 0x80); a carry into the next byte comes only from a byte that has it already.
+bool IsFreeSekkei(const std::string& title) {
+    return (BytesOr(title, 0x5F5F5F5F5F5F5F5Fu) & kHighBits) == 0;
+}
 
 SekkeiDesign EmptySekkei() {
     SekkeiDesign d;
@@ -213,13 +236,21 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     Fd fd;
     std::size_t size = 0;
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
-    // Only the 300 designs are looked at, whatever else a file of another kind holds.
-    std::string bytes;
-    if (!ReadAt(fd.get(), 0, std::min(size, kSekkeiFileSize), bytes)) return FileStatus::ReadFailed;
+    // Only the 300 designs are looked at, whatever else a file of another kind holds. They
+    // are read some designs at a time: a buffer of the whole file would be a fresh mapping
+    // of 567,000 bytes at every reading, which costs more than the titles themselves.
+    constexpr int kPerRead = 32;
+    const std::size_t end = std::min(size, kSekkeiFileSize);
     const std::string blank = GetText(EmptyDesignBytes().data());
-    for (int n = 1; n <= kDesigns; ++n) {
-        const std::size_t offset = DesignOffset(n);
-        titles[n] = offset + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + offset) : blank;
+    std::string bytes;
+    for (int first = 1; first <= kDesigns; first += kPerRead) {
+        const std::size_t offset = DesignOffset(first);
+        const std::size_t want = offset < end ? std::min(kPerRead * kDesignBytes, end - offset) : 0;
+        if (!ReadAt(fd.get(), offset, want, bytes)) return FileStatus::ReadFailed;
+        for (int n = first; n < first + kPerRead && n <= kDesigns; ++n) {
+            const std::size_t at = DesignOffset(n) - offset;
+            titles[n] = at + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + at) : blank;
+        }
     }
     titles[0].clear();
     return FileStatus::Ok;

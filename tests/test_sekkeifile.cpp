@@ -427,3 +427,18 @@ TEST_F(SekkeiFileTest, StateRoutines) {
     EXPECT_EQ(WriteSekkei(*s, 12, "x"), FileStatus::NotFound);
     EXPECT_TRUE(s->SekkeiChanged);
 }
+
+// A design is free when its title holds only bytes up to 32, whatever byte stands where:
+// the test looks at eight bytes at once, so every byte value at every place of a word,
+// and the carries between them, are tried against the plain definition.
+TEST(SekkeiFile, FreeTitleIsBlanksAndControlsOnly) {
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 32u, 34u})
+        for (std::size_t at = 0; at < std::max<std::size_t>(length, 1); ++at)
+            for (int byte = 0; byte < 256; ++byte)
+                for (char fill : {' ', '\t', '\0'}) {
+                    std::string title(length, fill);
+                    if (length) title[at] = static_cast<char>(byte);
+                    if (at + 1 < length) title[at + 1] = static_cast<char>(0xFF - byte); // a carry's neighbour
+                    ASSERT_EQ(IsFreeSekkei(title), RTrimCtl(title).empty()) << length << " " << at << " " << byte;
+                }
+}

@@ -18,7 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zkt;
@@ -145,8 +150,8 @@ TEST_F(ZktCalcTest, WhatTheProgramReadsIsReadWithTheSameValues) {
     ASSERT_EQ(Run({"design", sekkei, "--format", "csv"}), 0) << err.str();
     const auto row = CsvRow(out.str(), 1);
     EXPECT_EQ(row.at("no"), "7");
-    EXPECT_EQ(row.at("title"), RTrimCtl(d.Title));
-    EXPECT_EQ(row.at("title").substr(0, 3), "A\tB");
+    EXPECT_EQ(row.at("title"), VisibleText(RTrimCtl(d.Title)));
+    EXPECT_EQ(row.at("title").substr(0, 4), "A\\tB"); // shown escaped
     EXPECT_EQ(std::stod(row.at("BW")), d.Cow.BW);
     EXPECT_EQ(row.at("BW"), "0");
     AppState calc;
@@ -335,9 +340,16 @@ TEST_F(ZktCalcTest, BadInput) {
         {{"library", sekkei}, 1, "飼料成分ファイルではありません"},
         {{"library", fifo}, 1, "ファイルを読み込めません"},
         {{"library", huge}, 1, "飼料成分ファイルとしては大きすぎる"},
-        {{"design", sekkei, "0"}, 2, "設計書番号が不適切です: 0"},
-        {{"design", sekkei, "301"}, 2, "設計書番号が不適切です: 301"},
+        {{"design", sekkei, "0"}, 2, "設計書番号が範囲外です: 0 (1〜300)"},
+        {{"design", sekkei, "301"}, 2, "設計書番号が範囲外です: 301 (1〜300)"},
+        {{"design", sekkei, "-1"}, 2, "設計書番号が範囲外です: -1 (1〜300)"},
+        {{"design", sekkei, "7", "-300"}, 2, "設計書番号が範囲外です: -300 (1〜300)"},
+        {{"design", sekkei, "1000"}, 2, "設計書番号が範囲外です: 1000 (1〜300)"},
+        {{"design", sekkei, "99999999999999999999"}, 2, "設計書番号が範囲外です: 99999999999999999999"},
+        {{"optimize", sekkei, "-1"}, 2, "設計書番号が範囲外です: -1 (1〜300)"},
         {{"design", sekkei, "7x"}, 2, "設計書番号が不適切です"},
+        {{"design", sekkei, "-1.5"}, 2, "設計書番号が不適切です: -1.5"},
+        {{"design", sekkei, "-x"}, 2, "不明なオプションです: -x"},
         {{"design", sekkei, "--verbose"}, 2, "不明なオプションです: --verbose"},
         {{"design", sekkei, "--format", "xml"}, 2, "不明な出力形式です: xml"},
         {{"library", sekkei, "--format", "text"}, 2, "不明な出力形式です: text"},
@@ -371,4 +383,253 @@ TEST_F(ZktCalcTest, BadInput) {
     EXPECT_EQ(Bytes(sekkei), before);
     ASSERT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out.str().find("zkt-calc design FILE.zkp"), std::string::npos);
+}
+
+namespace {
+
+// A file of 300 titled designs, each the worked one: a CSV of some 270,000 bytes, far more
+// than a small disk or a pipe's buffer takes.
+std::string BigSekkei(const std::string& from, const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(from, bytes, kSekkeiFileSize);
+    const std::string design = bytes.substr(6 * 1890, 1890);
+    std::string big;
+    for (int n = 1; n <= kDesigns; ++n) big += design;
+    std::ofstream(path, std::ios::binary) << big;
+    return path;
+}
+
+std::string WriteFoodFile(const std::string& path, const std::string& utf8) {
+    std::ofstream(path, std::ios::binary) << *EncodeCp932(utf8);
+    return path;
+}
+
+// A stream that takes `limit` bytes and refuses the rest, as a disk that fills up; with
+// `failFlush`, it takes everything and refuses only the flush, as a buffered write to
+// /dev/full does.
+class RefusingBuf : public std::streambuf {
+public:
+    RefusingBuf(std::size_t limit, bool failFlush) : m_limit(limit), m_failFlush(failFlush) {}
+    std::string taken;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const std::size_t want = n > 0 ? static_cast<std::size_t>(n) : 0;
+        const std::size_t k = std::min(want, m_limit > taken.size() ? m_limit - taken.size() : 0);
+        taken.append(s, k);
+        if (k < want) errno = ENOSPC;
+        return static_cast<std::streamsize>(k);
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    int sync() override {
+        if (!m_failFlush) return 0;
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    std::size_t m_limit;
+    bool m_failFlush;
+};
+
+const char kDiskFull[] = "zkt-calc: 出力を書き込めません (ディスクの空きがありません)。出力は途中までか、何もありません。\n";
+
+long Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
+
+// The bytes below 32 other than the line ends, and DEL.
+std::size_t RawControls(const std::string& s) {
+    return std::count_if(s.begin(), s.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\n') || b == 0x7f;
+    });
+}
+
+} // namespace
+
+// Output cut off anywhere, or refused at the flush, is exit status 1 and a message, for
+// every command; what the stream took is the head of the whole output.
+TEST_F(ZktCalcTest, OutputNotTakenWholeIsAFailure) {
+    const std::string big = BigSekkei(sekkei, PathOf("big300.zkp"));
+    const std::string food = WriteFoodFile(PathOf("Food.zkf"), "\"乾草\",86,5,2.5,46,2,1.6,.3,.2,30,36,61,30\r\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"design", big, "--format", "csv"}, {"design", big}, {"design", big, "--format", "json"},
+        {"optimize", sekkei, "7"}, {"library", food}, {"library", food, "--format", "json"},
+        {"--version"}, {"--help"},
+    };
+    for (const auto& args : commands) {
+        ASSERT_EQ(Run(args), 0) << args[0];
+        const std::string whole = out.str();
+        ASSERT_GT(whole.size(), 2u);
+        const struct { std::size_t limit; bool failFlush; } refusals[] = {
+            {0, false}, {1, false}, {whole.size() / 2, false}, {whole.size() - 1, false}, {whole.size(), true}};
+        for (const auto& r : refusals) {
+            RefusingBuf buf(r.limit, r.failFlush);
+            std::ostream o(&buf);
+            std::ostringstream e;
+            EXPECT_EQ(RunZktCalc(args, o, e), 1) << args[0] << " cut at " << r.limit;
+            EXPECT_EQ(buf.taken, whole.substr(0, r.limit)) << args[0];
+            EXPECT_EQ(e.str(), kDiskFull) << args[0] << " cut at " << r.limit;
+        }
+        RefusingBuf room(whole.size(), false); // exactly enough room
+        std::ostream o(&room);
+        std::ostringstream e;
+        EXPECT_EQ(RunZktCalc(args, o, e), 0) << args[0];
+        EXPECT_EQ(room.taken, whole);
+        EXPECT_EQ(e.str(), "");
+    }
+    EXPECT_GT(fs::file_size(big), 0u);
+}
+
+namespace {
+
+enum class StdOut { File, DevFull, Closed, BrokenPipe };
+
+struct Ran {
+    int status = -1; // the exit status, or 128 + the signal that ended it
+    std::string err, file;
+};
+
+// The real program with its standard output as the case sets it up: a file (with a size
+// limit when `limit` is not 0), /dev/full, closed, or a pipe whose reader has gone.
+Ran RunProgram(const std::vector<std::string>& args, StdOut kind, rlim_t limit, bool ignorePipe,
+               const std::string& outFile, const std::string& errFile) {
+    int pipeEnds[2] = {-1, -1};
+    if (kind == StdOut::BrokenPipe) {
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        ::close(pipeEnds[0]);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(e, 2);
+        int o = -1;
+        if (kind == StdOut::File) o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (kind == StdOut::DevFull) o = ::open("/dev/full", O_WRONLY);
+        if (kind == StdOut::BrokenPipe) o = pipeEnds[1];
+        if (o >= 0) ::dup2(o, 1);
+        else ::close(1);
+        if (limit) {
+            ::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+            const rlimit small{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
+        std::vector<char*> argv{const_cast<char*>(ZKT_CALC)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(ZKT_CALC, argv.data());
+        ::_exit(127);
+    }
+    if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
+    int wait = 0;
+    EXPECT_EQ(::waitpid(pid, &wait, 0), pid);
+    Ran r;
+    r.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    ReadWholeFile(errFile, r.err, 1 << 20);
+    if (kind == StdOut::File) ReadWholeFile(outFile, r.file, 1 << 20);
+    return r;
+}
+
+} // namespace
+
+// The program as a shell runs it. A 64 KiB limit on the output file (RLIMIT_FSIZE, which
+// anyone may lower) cuts the table as a small tmpfs does, at the same byte; the kernel's
+// error differs (EFBIG, not ENOSPC) and the message names it. A reader that stops early
+// ends the program on SIGPIPE without a word, as it does cat; where SIGPIPE is ignored,
+// the EPIPE is reported.
+TEST_F(ZktCalcTest, TheProgramSaysWhenItsOutputIsLost) {
+    const std::string big = BigSekkei(sekkei, PathOf("big300.zkp"));
+    const std::vector<std::string> table = {"design", big, "--format", "csv"};
+    ASSERT_EQ(Run(table), 0);
+    const std::string whole = out.str();
+    ASSERT_GT(whole.size(), 200000u);
+    const std::string message = "zkt-calc: 出力を書き込めません (";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        StdOut kind;
+        rlim_t limit;
+        bool ignorePipe;
+        int status;
+        std::string err, file;
+    } cases[] = {
+        {"whole file", table, StdOut::File, 0, false, 0, "", whole},
+        {"64 KiB", table, StdOut::File, 65536, false, 1, message + "ファイルの大きさが上限を超えます", whole.substr(0, 65536)},
+        {"/dev/full", table, StdOut::DevFull, 0, false, 1, message + "ディスクの空きがありません", ""},
+        {"/dev/full, one line", {"--version"}, StdOut::DevFull, 0, false, 1, message + "ディスクの空きがありません", ""},
+        {"closed", table, StdOut::Closed, 0, false, 1, message + "標準出力が開いていません", ""},
+        {"closed, one line", {"--version"}, StdOut::Closed, 0, false, 1, message + "標準出力が開いていません", ""},
+        {"reader gone", table, StdOut::BrokenPipe, 0, false, 128 + SIGPIPE, "", ""},
+        {"reader gone, SIGPIPE ignored", table, StdOut::BrokenPipe, 0, true, 1, message + "出力先が閉じられました", ""},
+    };
+    for (const auto& c : cases) {
+        const Ran r = RunProgram(c.args, c.kind, c.limit, c.ignorePipe, PathOf("out.csv"), PathOf("err.txt"));
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        if (c.err.empty()) EXPECT_EQ(r.err, "") << c.name;
+        else EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.name << ": " << r.err;
+        if (c.kind == StdOut::File) {
+            EXPECT_TRUE(r.file == c.file) << c.name << ": " << r.file.size() << " bytes";
+        }
+    }
+}
+
+// A design file can hold any byte in its texts; none reaches the terminal or splits a CSV
+// row raw. JSON escapes them its own way.
+TEST_F(ZktCalcTest, ControlCharactersFromFilesAreShownEscaped) {
+    ASSERT_EQ(Run({"design", sekkei, "7"}), 0);
+    const auto lines = Lines(out.str());
+    std::string bytes = Bytes(sekkei);
+    const std::size_t at = 6 * 1890; // design 7; its title is 11 bytes long, its slot 1 name 4
+    const std::string title = "L1\r\nL2\t\x1b[31m\x01\x7f", name = "\x1b[2J\x1b[H";
+    bytes.replace(at, title.size(), title);
+    bytes.replace(at + 90, name.size(), name);
+    Put(sekkei, bytes);
+    const std::string shownTitle = "L1\\r\\nL2\\t\\x1b[31m\\x01\\x7f", shownName = "\\x1b[2J\\x1b[H";
+
+    ASSERT_EQ(Run({"design", sekkei, "7"}), 0) << err.str();
+    EXPECT_EQ(RawControls(out.str()), 0u) << out.str();
+    EXPECT_EQ(Lines(out.str()), lines);
+    EXPECT_NE(out.str().find("設計書 007  " + shownTitle + "\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(shownName), std::string::npos) << out.str();
+
+    ASSERT_EQ(Run({"design", sekkei, "--format", "csv"}), 0) << err.str();
+    EXPECT_EQ(RawControls(out.str()), 0u);
+    EXPECT_EQ(Lines(out.str()), 2); // one physical line a row
+    EXPECT_EQ(CsvRow(out.str(), 1).at("title"), shownTitle);
+
+    ASSERT_EQ(Run({"optimize", sekkei, "7"}), 0) << err.str();
+    EXPECT_EQ(RawControls(out.str()), 0u);
+    EXPECT_NE(out.str().find(shownTitle), std::string::npos);
+    EXPECT_NE(out.str().find(shownName), std::string::npos);
+
+    ASSERT_EQ(Run({"design", sekkei, "7", "--format", "json"}), 0);
+    EXPECT_NE(out.str().find("\"title\":\"L1\\r\\nL2\\t\\u001b[31m\\u0001\x7f\""), std::string::npos) << out.str();
+
+    const std::string food = WriteFoodFile(PathOf("Food.zkf"), "\"乾\t草\x1b[0m\x01\x7f\",86,5,2.5,46,2,1.6,.3,.2,30,36,61,30\r\n");
+    ASSERT_EQ(Run({"library", food}), 0) << err.str();
+    EXPECT_EQ(out.str(), "code,name,DM,CP,DCP,TDN,DE,ME,Ca,P,CF,ADF,NDF,price\n"
+                         "1,乾\\t草\\x1b[0m\\x01\\x7f,86,5,2.5,46,2,1.6,0.3,0.2,30,36,61,30\n");
+}
+
+// Only a shorter file has designs beyond its end; a longer one holds bytes after design
+// 300 that are not read.
+TEST_F(ZktCalcTest, ALengthOtherThanTheDesignFilesIsSaid) {
+    const std::string whole = Bytes(sekkei), design7 = whole.substr(6 * 1890, 1890);
+    const struct { std::string bytes; std::string note; } cases[] = {
+        {whole, ""},
+        {whole.substr(0, 7 * 1890), "13230 バイトです (設計ファイルは 567000 バイト)。ファイルの終わりより後の設計書は空として扱います。\n"},
+        {whole + "x", "567001 バイトです (設計ファイルは 567000 バイト)。設計書 300 より後の 1 バイトは無視します。\n"},
+        {whole + design7 + design7, "570780 バイトです (設計ファイルは 567000 バイト)。設計書 300 より後の 3780 バイトは無視します。\n"},
+    };
+    const std::string file = PathOf("sized.zkp");
+    for (const auto& c : cases) {
+        Put(file, c.bytes);
+        ASSERT_EQ(Run({"design", file, "--format", "csv"}), 0) << err.str();
+        EXPECT_EQ(err.str(), c.note.empty() ? "" : "zkt-calc: 注意: " + file + " は " + c.note);
+        EXPECT_EQ(Lines(out.str()), 2); // design 7 alone
+    }
 }

@@ -54,3 +54,32 @@ TEST(ZktCalcFormat, CsvHeaderColumns) {
     EXPECT_EQ(head[57], "mix_amount");
     EXPECT_EQ(head[69], "mix_price");
 }
+
+// Whatever a file's text holds, the text and CSV output show no control character raw and
+// no byte a terminal could take for one; printable text, Japanese included, stays as it is.
+TEST(ZktCalcFormat, ControlCharactersAreShownEscaped) {
+    const struct { const char* name; std::string in, shown; } cases[] = {
+        {"plain and Japanese", "給与A 試験 (1)", "給与A 試験 (1)"},
+        {"tab", "A\tB", "A\\tB"},
+        {"CR LF", "L1\r\nL2", "L1\\r\\nL2"},
+        {"ESC sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"cursor home", "\x1b[H\x1b[2J", "\\x1b[H\\x1b[2J"},
+        {"U+0001 and U+001F", std::string("\x01x\x1f", 3), "\\x01x\\x1f"},
+        {"NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"DEL", "a\x7f", "a\\x7f"},
+        {"C1 NEL and CSI", "\xc2\x85x\xc2\x9b" "31m", "\\u0085x\\u009b31m"},
+        {"C1 bounds", "\xc2\x80\xc2\x9f", "\\u0080\\u009f"},
+        {"no-break space is no control", "a\xc2\xa0" "b", "a\xc2\xa0" "b"},
+        {"backslash doubled", "a\\tb", "a\\\\tb"},
+        {"stray byte", "a\xff\x9b", "a\\xff\\x9b"},
+        {"cut sequence", "\xe7\xb5", "\\xe7\\xb5"},
+        {"overlong ESC", "\xc0\x9b", "\\xc0\\x9b"},
+        {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"four bytes", "\xf0\x9f\x90\x84", "\xf0\x9f\x90\x84"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = VisibleText(c.in);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        for (unsigned char b : shown) EXPECT_TRUE(b >= 0x20 && b != 0x7f) << c.name;
+    }
+}
