@@ -64,6 +64,19 @@ protected:
         frm = Main(state, Dir());
         ASSERT_NE(frm, nullptr);
     }
+    // Moves the window, quits, and starts the program in `program` again without a
+    // message: the settings written at exit are the ones read.
+    void QuitMovedAndStartAgain(const QString& program) {
+        frm->move(PxX(1500), PxY(750));
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        ASSERT_TRUE(frm->Ended());
+        frm.reset();
+        state = AppState{};
+        ScriptedMsgBox none; // no first run again
+        frm = Main(state, program);
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(state.Settings.Ml, 1500) << "the settings written at exit are read back";
+    }
     Settings SettingsOnDisk() const {
         Settings s;
         EXPECT_EQ(ReadSettings(StdStr(Dir()), s), SettingsRead::Read);
@@ -632,16 +645,7 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryKeepsTheFilesInTheUsersDataDirectory
             QTest::keyClick(d, Qt::Key_Escape);
         });
         Child<QAction>(frm.get(), "MnuAbout")->trigger();
-        frm->move(PxX(1500), PxY(750));
-        Child<QAction>(frm.get(), "MnuQuite")->trigger();
-        ASSERT_TRUE(frm->Ended());
-        frm.reset();
-
-        state = AppState{};
-        ScriptedMsgBox none; // no first run again
-        frm = Main(state, program);
-        ASSERT_NE(frm, nullptr);
-        EXPECT_EQ(state.Settings.Ml, 1500) << "the settings written at exit are read back";
+        QuitMovedAndStartAgain(program);
         frm.reset();
         QFile::setPermissions(program, QFile::Permissions(0x7755));
     }
@@ -698,18 +702,7 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryWithItsSettingsIsReadAndSeedsTheData
     ASSERT_EQ(ReadSettings(StdStr(data), seeded), SettingsRead::Read);
     EXPECT_EQ(seeded.UserName, "畜産組合");
     EXPECT_EQ(seeded.FoodFile, state.CurrentFoodFile);
-    frm->move(PxX(1500), PxY(750));
-    Child<QAction>(frm.get(), "MnuQuite")->trigger();
-    ASSERT_TRUE(frm->Ended());
-    frm.reset();
-
-    state = AppState{};
-    {
-        ScriptedMsgBox none;
-        frm = Main(state, program);
-        ASSERT_NE(frm, nullptr);
-    }
-    EXPECT_EQ(state.Settings.Ml, 1500) << "the data directory's settings, written at exit, are read";
+    QuitMovedAndStartAgain(program); // the data directory's settings, written at exit
     EXPECT_EQ(state.FoodTable[1].FoodName, "乾草");
     frm.reset();
     EXPECT_EQ(listing(program), before) << "the program folder is never written";
