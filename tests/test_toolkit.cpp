@@ -931,3 +931,24 @@ TEST(TextBox, ControlCharactersNeverComeIn) {
     paste(amount, QStringLiteral("3\t4"));
     EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
 }
+
+// A cell's text from a file may hold a line break, a tab or an escape: the cell shows it on
+// one line, each control character as "?", as the list and the caption do.
+TEST(Grid, ControlCharactersShowOnOneLine) {
+    const struct {
+        QString text, shown;
+    } cases[] = {{QStringLiteral("稲\r\nわら"), QStringLiteral("稲??わら")},
+                 {QStringLiteral("稲\tわら"), QStringLiteral("稲?わら")},
+                 {QStringLiteral("\u001b[31m赤\u007f\u0085"), QStringLiteral("?[31m赤??")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        Grid g(3, 2, 1, 1);
+        g.SetColWidth(1, 2000);
+        g.SetSizeTwips(3000, 1000);
+        g.SetTextMatrix(1, 1, c.text);
+        const QImage withControls = Paint(g);
+        EXPECT_EQ(g.TextMatrix(1, 1), c.text) << "only the painting replaces them";
+        g.SetTextMatrix(1, 1, c.shown);
+        EXPECT_TRUE(Paint(g) == withControls);
+    }
+}
