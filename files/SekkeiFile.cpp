@@ -63,6 +63,8 @@ SekkeiOutOfRange FindOutOfRange(const char* in) {
         if (f == CowField::DG && CowInRange(CowField::San, san) && !TakesDailyGain(san)) continue;
         if (!CowInRange(f, raw)) out.Cow.push_back(f);
     }
+    const float nin = GetRawFloat(in, 4);
+    out.Nin = !(Within(nin, -1, 2) && (Whole16(nin) == 0 || Whole16(nin) == 1));
     for (int i = 1; i <= kSlots; ++i) {
         const char* record = in + kSekkeiRecordSize * i;
         bool feed = true;
@@ -352,6 +354,7 @@ void RefuseOutOfRange(SekkeiDesign& d, const SekkeiOutOfRange& r, const CowState
         case CowField::DG: d.Cow.DG = current.DG; break;
         }
     }
+    if (r.Nin) d.Cow.Nin = current.Nin;
     for (int i = 1; i <= kSlots; ++i) {
         KyuyoSlot& slot = d.Kyuyo[i];
         CostEntry& cost = d.Cost[i];

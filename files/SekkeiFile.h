@@ -29,10 +29,12 @@ inline constexpr std::size_t kMaxSekkeiFileBytes = 8 << 20;
 // reads as 0.
 struct SekkeiOutOfRange {
     std::vector<CowField> Cow;
+    bool Nin = false;          // late pregnancy other than 0 or 1 (the printout would say
+                               // pregnant where the calculation says not)
     std::vector<int> Feeds;    // slots whose composition is out of range
     std::vector<int> Amounts;  // slots whose amount is
     std::vector<int> Packages; // slots whose package size or price is
-    bool Empty() const { return Cow.empty() && Feeds.empty() && Amounts.empty() && Packages.empty(); }
+    bool Empty() const { return Cow.empty() && !Nin && Feeds.empty() && Amounts.empty() && Packages.empty(); }
 };
 
 // One design as the file holds it.

@@ -442,6 +442,7 @@ TEST_F(SekkeiFileTest, OutOfRangeNumbersAreNamedAndNotTaken) {
         float value;
         std::vector<CowField> cow;
         std::vector<int> feeds, amounts, packages;
+        bool nin = false;
     } cases[] = {
         {"BW 3.4E38", 34, huge, {CowField::BW}, {}, {}, {}},
         {"BW -1E6", 34, -1e6f, {CowField::BW}, {}, {}, {}},
@@ -452,6 +453,10 @@ TEST_F(SekkeiFileTest, OutOfRangeNumbersAreNamedAndNotTaken) {
         {"Milk 15.5", 42, 15.5f, {CowField::Milk}, {}, {}, {}},
         {"Milk -infinity", 42, -inf, {CowField::Milk}, {}, {}, {}},
         {"DG 3.4E38 of a parity taking none is dropped, not named", 46, huge, {}, {}, {}, {}},
+        {"Nin 5", 50, 5, {}, {}, {}, {}, true},
+        {"Nin 3.4E38", 50, huge, {}, {}, {}, {}, true},
+        {"Nin NaN", 50, nan, {}, {}, {}, {}, true},
+        {"Nin 0.6 taken as 1", 50, 0.6f, {}, {}, {}, {}},
         {"DM 3.4E38", slot3 + 34, huge, {}, {3}, {}, {}},
         {"NDF -1E6", slot3 + 74, -1e6f, {}, {3}, {}, {}},
         {"ME infinity", slot3 + 54, inf, {}, {3}, {}, {}},
@@ -485,6 +490,8 @@ TEST_F(SekkeiFileTest, OutOfRangeNumbersAreNamedAndNotTaken) {
         EXPECT_EQ(refused.Feeds, c.feeds);
         EXPECT_EQ(refused.Amounts, c.amounts);
         EXPECT_EQ(refused.Packages, c.packages);
+        EXPECT_EQ(refused.Nin, c.nin);
+        EXPECT_EQ(s->Cow.Nin, c.nin ? 0 : 1) << "the current one kept, or the design's";
         // What is left out: the current cow value, an empty slot, a 0.
         const auto refusedCow = [&](CowField f) { return std::count(c.cow.begin(), c.cow.end(), f) > 0; };
         EXPECT_EQ(s->Cow.BW, refusedCow(CowField::BW) ? 500 : c.at == 34 ? c.value : 480.5);
@@ -510,6 +517,8 @@ TEST_F(SekkeiFileTest, OutOfRangeNumbersAreNamedAndNotTaken) {
         // The plain read is unchanged: the file's numbers as they are (not finite ones as 0).
         SekkeiDesign raw;
         ASSERT_EQ(ReadSekkei(path, 1, raw), FileStatus::Ok);
-        if (c.at == slot3 + 78) EXPECT_EQ(raw.Kyuyo[3].Value[Amount], std::isfinite(c.value) ? c.value : 0);
+        if (c.at == slot3 + 78) {
+            EXPECT_EQ(raw.Kyuyo[3].Value[Amount], std::isfinite(c.value) ? c.value : 0);
+        }
     }
 }
