@@ -345,7 +345,14 @@ namespace {
 
 bool Holds(const std::vector<int>& slots, int i) { return std::find(slots.begin(), slots.end(), i) != slots.end(); }
 
+// The decimal a stored single means (7.3, not 7.30000019073486): the fields keep doubles and
+// show them to 15 digits, which a narrow box would cut.
+double AsTyped(double stored) { return NumericValue(PlainSingle(static_cast<float>(stored))); }
+
 void RefuseOutOfRange(SekkeiDesign& d, const SekkeiOutOfRange& r, const CowStates& current) {
+    d.Cow.BW = AsTyped(d.Cow.BW);
+    d.Cow.San = AsTyped(d.Cow.San);
+    d.Cow.Milk = AsTyped(d.Cow.Milk);
     for (CowField f : r.Cow) {
         switch (f) {
         case CowField::BW: d.Cow.BW = current.BW; break;

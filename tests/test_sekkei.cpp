@@ -642,3 +642,15 @@ TEST_F(SekkeiTest, OutOfRangeNumbersAreNamedAndLeftOut) {
         for (int r = 0; r < g->Rows(); ++r)
             for (int c = 0; c < g->Cols(); ++c) EXPECT_TRUE(g->TextFits(r, c)) << g->objectName().toStdString() << r << c;
 }
+
+// A design stores single precision: a cow typed as 7.3 kg comes back as 7.3, not as the
+// float's 7.30000019073486, which the narrow box would show with its last digits cut.
+TEST_F(SekkeiTest, ReadCowValuesShowAsTheyWereTyped) {
+    StartWithBook();
+    PutDesign(2, "小数", {512.7, 1, 7.3, 0, 0.7f});
+    InBook([&](FrmSekkei* d) { Ask(d, 2, "CmdRead"); });
+    EXPECT_EQ(Box("TxtBW")->text(), QStringLiteral("512.7"));
+    EXPECT_EQ(Box("TxtMilk")->text(), QStringLiteral("7.3"));
+    EXPECT_EQ(Box("TxtDG")->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(state.Cow.Milk, 7.3);
+}
