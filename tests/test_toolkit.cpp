@@ -9,6 +9,7 @@
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Program.h"
+#include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Style.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
@@ -951,4 +952,17 @@ TEST(Grid, ControlCharactersShowOnOneLine) {
         g.SetTextMatrix(1, 1, c.shown);
         EXPECT_TRUE(Paint(g) == withControls);
     }
+}
+
+// A list line from a file with a tab, an escape or a line break shows on one line, each
+// control character as "?".
+TEST(LineDelegate, ControlCharactersShowOnOneLine) {
+    const QStringList raw = {QStringLiteral("001 稲\tわら"), QStringLiteral("002 \u001b[31m赤"),
+                             QStringLiteral("003 L1\r\nL2"), QStringLiteral("004 とても長い名前の飼料で\t一行に収まらないもの")};
+    QStringList shown;
+    for (const QString& line : raw) shown << OneLine(line);
+    for (int width : {120, 240})
+        EXPECT_TRUE(PaintedList(true, raw, false, Qt::ElideRight, width) ==
+                    PaintedList(false, shown, false, Qt::ElideRight, width))
+            << "width " << width;
 }
