@@ -445,7 +445,7 @@ TEST_F(SettingsDialogTest, DesignerNameShowsItsTwentyCharactersWhole) {
     });
 }
 
-// The pastes into 設計ファイル: a path with two setting lines after it is refused
+// Pastes into 設計ファイル: a path with two setting lines after it is refused
 // whole, so OK writes none of them; a path with its line end is taken without it, so the
 // dialog and the next start use one file. A file picked whose name holds a line break is
 // refused at OK with a message, the dialog staying open and nothing taken.

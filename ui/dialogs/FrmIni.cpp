@@ -214,11 +214,17 @@ bool FrmIni::RefusedLineBreak(FileStatus written) {
     if (written != FileStatus::LineBreak) return false;
     TextBox* box = TxtUserName;
     QString label = QStringLiteral("設計者氏名");
-    const std::pair<TextBox*, const char*> named[] = {
-        {TxtFood, "飼料成分ファイル"}, {TxtSekkei, "設計ファイル"}};
-    for (const auto& [b, name] : named)
-        if (b->text().contains(QLatin1Char('\r')) || b->text().contains(QLatin1Char('\n')) || b->text().contains(QChar(0)))
-            box = b, label = QString::fromUtf8(name);
+    const auto breaks = [](const TextBox* b) {
+        return b->text().contains(QLatin1Char('\r')) || b->text().contains(QLatin1Char('\n')) ||
+               b->text().contains(QChar(0));
+    };
+    const std::pair<TextBox*, const char*> named[] = {{TxtFood, "飼料成分ファイル"}, {TxtSekkei, "設計ファイル"}};
+    for (const auto& [b, name] : named) {
+        if (!breaks(box) && breaks(b)) {
+            box = b;
+            label = QString::fromUtf8(name);
+        }
+    }
     MsgBox(label + QStringLiteral("に改行などの制御文字が含まれているため、設定を保存できません。\r"
                                   "改行を含まない名前にしてください。"),
            kMbExclamation, QStringLiteral("初期設定"));
