@@ -611,6 +611,16 @@ TEST_F(FoodShowTest, LongNameIsShownWhole) {
     }
 }
 
+// A name read from a design with a line break or an escape shows its control characters
+// as "?", as the grids and the lists do, and is read so.
+TEST_F(FoodShowTest, ControlCharactersInTheNameShowAsQuestionMarks) {
+    state.KyuyoTable[0].Name = "稲\r\nわら\x1b[0m";
+    FrmFoodShow frm(state, &main);
+    auto* name = Child<QLabel>(&frm, "LblValue(0)");
+    EXPECT_EQ(name->text(), U("稲??わら?[0m"));
+    EXPECT_EQ(Spoken(name), U("稲??わら?[0m"));
+}
+
 
 // The name box takes no control character: pasted or from an input method, a tab, a line
 // break, U+0001, ESC, DEL or a C1 character inside refuses the text; at its ends it is dropped.
