@@ -13,6 +13,7 @@ enum class FileStatus {
     ReadOnly,    // the file is write-protected: it is not replaced or changed
     TooLarge,    // far larger than a file of its kind can be; not read
     Unencodable, // a text that code page 932 cannot hold
+    LineBreak,   // a text holding CR, LF or NUL, which would end its line of a file of lines
     BadFormat,   // the file is not of the form its reader expects
     OutOfRange,  // a design number outside 1..300
 };

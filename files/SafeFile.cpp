@@ -25,6 +25,7 @@ const char* FileStatusText(FileStatus s) {
     case FileStatus::ReadOnly: return "file is write-protected";
     case FileStatus::TooLarge: return "file too large for its kind";
     case FileStatus::Unencodable: return "text not representable in code page 932";
+    case FileStatus::LineBreak: return "text holding a line break or NUL";
     case FileStatus::BadFormat: return "not a file of the expected form";
     case FileStatus::OutOfRange: return "number out of range";
     }

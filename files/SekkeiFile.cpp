@@ -30,14 +30,51 @@ void PutFloat(char* record, int k, float value) {
     for (int b = 0; b < 4; ++b) p[b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
 }
 
-// A number that is not finite can only come from a damaged file; it reads as 0 so that it
-// never reaches the calculation.
-float GetFloat(const char* record, int k) {
+float GetRawFloat(const char* record, int k) {
     const auto* p = reinterpret_cast<const unsigned char*>(record + kSekkeiTextBytes + 4 * k);
     std::uint32_t bits = 0;
     for (int b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(p[b]) << (8 * b);
-    const float value = std::bit_cast<float>(bits);
+    return std::bit_cast<float>(bits);
+}
+
+// A number that is not finite can only come from a damaged file; it reads as 0 so that it
+// never reaches the calculation (and is named as out of range).
+float GetFloat(const char* record, int k) {
+    const float value = GetRawFloat(record, k);
     return std::isfinite(value) ? value : 0.0f;
+}
+
+// NaN fails every comparison, so it is out of every range.
+bool Within(float v, float low, float high) { return v >= low && v <= high; }
+bool Under(float v, float limit) { return v >= 0 && v < limit; }
+
+// The cow as stored, judged as its fields judge what is typed (a stored 0 is the text "0").
+bool CowInRange(CowField f, float raw) {
+    return std::isfinite(raw) && CowValueInRange(f, raw, raw == 0 ? "0" : "");
+}
+
+SekkeiOutOfRange FindOutOfRange(const char* in) {
+    SekkeiOutOfRange out;
+    const float san = GetRawFloat(in, 1);
+    for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) {
+        const float raw = GetRawFloat(in, static_cast<int>(f));
+        // A gain her parity does not take is dropped, not used; a parity refused leaves the
+        // gain to the current parity, so it is judged too.
+        if (f == CowField::DG && CowInRange(CowField::San, san) && !TakesDailyGain(san)) continue;
+        if (!CowInRange(f, raw)) out.Cow.push_back(f);
+    }
+    const float nin = GetRawFloat(in, 4);
+    out.Nin = !(Within(nin, -1, 2) && (Whole16(nin) == 0 || Whole16(nin) == 1));
+    for (int i = 1; i <= kSlots; ++i) {
+        const char* record = in + kSekkeiRecordSize * i;
+        bool feed = true;
+        for (int v = DM; v <= NDF; ++v) feed = feed && Within(GetRawFloat(record, v - 1), 0, kFoodValueMax);
+        if (!feed) out.Feeds.push_back(i);
+        if (!Under(GetRawFloat(record, 11), kAmountLimit)) out.Amounts.push_back(i);
+        if (!Under(GetRawFloat(record, 12), kPackLimit) || !Under(GetRawFloat(record, 13), kPackLimit))
+            out.Packages.push_back(i);
+    }
+    return out;
 }
 
 bool PutText(char* record, const std::string& utf8) {
@@ -257,6 +294,11 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
 }
 
 FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design) {
+    SekkeiOutOfRange unused;
+    return ReadSekkei(path, n, design, unused);
+}
+
+FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design, SekkeiOutOfRange& outOfRange) {
     if (n < 1 || n > kDesigns) return FileStatus::OutOfRange;
     Fd fd;
     std::size_t size = 0;
@@ -268,6 +310,7 @@ FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design) {
     const std::size_t whole = held.size() / kSekkeiRecordSize * kSekkeiRecordSize;
     records.replace(0, whole, held, 0, whole);
     DecodeDesign(records.data(), design);
+    outOfRange = FindOutOfRange(records.data());
     return FileStatus::Ok;
 }
 
@@ -319,6 +362,61 @@ FileStatus ReadSekkei(AppState& s, int n, std::string& title) {
     SekkeiDesign d;
     const FileStatus st = ReadSekkei(s.CurrentSekkeiFile, n, d);
     if (st != FileStatus::Ok) return st;
+    s.Cow = d.Cow;
+    for (int i = 1; i <= kSlots; ++i) {
+        s.KyuyoTable[i] = std::move(d.Kyuyo[i]);
+        s.CostTable[i] = d.Cost[i];
+    }
+    title = std::move(d.Title);
+    s.SekkeiChanged = false;
+    return FileStatus::Ok;
+}
+
+namespace {
+
+bool Holds(const std::vector<int>& slots, int i) { return std::find(slots.begin(), slots.end(), i) != slots.end(); }
+
+// The decimal a stored single means (7.3, not 7.30000019073486): the fields keep doubles and
+// show them to 15 digits, which a narrow box would cut.
+double AsTyped(double stored) { return NumericValue(PlainSingle(static_cast<float>(stored))); }
+
+void RefuseOutOfRange(SekkeiDesign& d, const SekkeiOutOfRange& r, const CowStates& current) {
+    d.Cow.BW = AsTyped(d.Cow.BW);
+    d.Cow.San = AsTyped(d.Cow.San);
+    d.Cow.Milk = AsTyped(d.Cow.Milk);
+    for (CowField f : r.Cow) {
+        switch (f) {
+        case CowField::BW: d.Cow.BW = current.BW; break;
+        case CowField::San: d.Cow.San = current.San; break;
+        case CowField::Milk: d.Cow.Milk = current.Milk; break;
+        case CowField::DG: d.Cow.DG = current.DG; break;
+        }
+    }
+    if (r.Nin) d.Cow.Nin = current.Nin;
+    for (int i = 1; i <= kSlots; ++i) {
+        KyuyoSlot& slot = d.Kyuyo[i];
+        CostEntry& cost = d.Cost[i];
+        if (Holds(r.Feeds, i)) {
+            slot = KyuyoSlot{};
+            cost = CostEntry{};
+            continue;
+        }
+        if (Holds(r.Amounts, i)) slot.Value[Amount] = 0;
+        if (Holds(r.Packages, i)) {
+            if (!Under(cost.PackSize, kPackLimit)) cost.PackSize = 0;
+            if (!Under(cost.PackPrice, kPackLimit)) cost.PackPrice = 0;
+            slot.Value[Price] = PricePerKg(cost.PackSize, cost.PackPrice);
+        }
+    }
+}
+
+} // namespace
+
+FileStatus ReadSekkei(AppState& s, int n, std::string& title, SekkeiOutOfRange& refused) {
+    SekkeiDesign d;
+    const FileStatus st = ReadSekkei(s.CurrentSekkeiFile, n, d, refused);
+    if (st != FileStatus::Ok) return st;
+    RefuseOutOfRange(d, refused, s.Cow);
     s.Cow = d.Cow;
     for (int i = 1; i <= kSlots; ++i) {
         s.KyuyoTable[i] = std::move(d.Kyuyo[i]);

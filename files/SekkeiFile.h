@@ -4,9 +4,12 @@
 #include "files/FileStatus.h"
 #include "state/AppState.h"
 
+#include "state/CowInput.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zkt {
 
@@ -18,6 +21,21 @@ inline constexpr std::size_t kSekkeiFileSize = kDesigns * kRecordsPerDesign * kS
 // A longer file keeps what lies beyond its 300 designs, but one of many times the size
 // is no design file.
 inline constexpr std::size_t kMaxSekkeiFileBytes = 8 << 20;
+
+// The numbers of a design that the windows would not take: a cow value outside its field's
+// range (the gain only where the parity takes one), a slot's composition outside 0 to
+// kFoodValueMax, an amount outside 0 to under kAmountLimit, a package size or price outside
+// 0 to under kPackLimit. A number that is not finite (NaN, infinity) is one of them, though it
+// reads as 0.
+struct SekkeiOutOfRange {
+    std::vector<CowField> Cow;
+    bool Nin = false;          // late pregnancy other than 0 or 1 (the printout would say
+                               // pregnant where the calculation says not)
+    std::vector<int> Feeds;    // slots whose composition is out of range
+    std::vector<int> Amounts;  // slots whose amount is
+    std::vector<int> Packages; // slots whose package size or price is
+    bool Empty() const { return Cow.empty() && !Nin && Feeds.empty() && Amounts.empty() && Packages.empty(); }
+};
 
 // One design as the file holds it.
 struct SekkeiDesign {
@@ -54,6 +72,8 @@ FileStatus MakeSekkeiFileIfMissing(const std::string& path, bool& created);
 // of them, and one beyond kMaxSekkeiFileBytes TooLarge; nothing is read or written then.
 FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles);
 FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design);
+// The same, and which of its numbers are out of range (kept in `design` as read).
+FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design, SekkeiOutOfRange& outOfRange);
 FileStatus WriteSekkei(const std::string& path, int n, const SekkeiDesign& design);
 // A blank title, the given cow state and 20 empty slots.
 FileStatus ClearSekkei(const std::string& path, int n, const CowStates& cow);
@@ -65,6 +85,11 @@ FileStatus ClearSekkei(const std::string& path, int n, const CowStates& cow);
 // clears `SekkeiChanged`. Clearing writes the current cow state and changes no flag.
 FileStatus ReadSekkeiTitles(const AppState& s, SekkeiTitles& titles);
 FileStatus ReadSekkei(AppState& s, int n, std::string& title);
+// The design book's read: what is out of range is not taken, and `refused` names it. A cow
+// value keeps the current one; a slot whose composition is out of range reads empty; an
+// amount, package size or price out of range reads as 0. So the state holds only what its
+// windows could have been given, and every number shows whole.
+FileStatus ReadSekkei(AppState& s, int n, std::string& title, SekkeiOutOfRange& refused);
 FileStatus WriteSekkei(AppState& s, int n, const std::string& title);
 FileStatus ClearSekkei(const AppState& s, int n);
 

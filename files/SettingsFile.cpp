@@ -138,6 +138,10 @@ std::string FormatSettings(const Settings& s, FileStatus& status) {
 }
 
 FileStatus WriteSettings(std::string_view programDir, const Settings& settings) {
+    // A line break in a value would start a line of its own, read back as a setting
+    // (a pasted "FoodFile=/dev/zero"); a NUL would end the value for many readers.
+    for (const std::string* v : {&settings.UserName, &settings.FoodFile, &settings.SekkeiFile})
+        if (v->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return FileStatus::LineBreak;
     FileStatus status;
     const std::string bytes = FormatSettings(settings, status);
     if (status != FileStatus::Ok) return status;

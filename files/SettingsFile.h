@@ -35,7 +35,8 @@ void ParseSettings(std::string_view bytes, Settings& settings);
 // when a text cannot be held in code page 932.
 std::string FormatSettings(const Settings& settings, FileStatus& status);
 
-// Creates or replaces the settings file; the old file stays whole when this fails.
+// Creates or replaces the settings file; the old file stays whole when this fails. A text
+// holding CR, LF or NUL is LineBreak, and nothing is written.
 FileStatus WriteSettings(std::string_view programDir, const Settings& settings);
 
 // Where the settings file is read and where it is written. A program directory that its

@@ -69,7 +69,9 @@ void DashLine(PrintTarget& t, int n) {
     t.EndLine();
 }
 
-QString SlotName(const KyuyoSlot& slot) { return QStr(RTrimCtl(slot.Name)); }
+// A name read from a design may hold a line break or an escape; it prints on its line,
+// each control character as "?" as on the screen.
+QString SlotName(const KyuyoSlot& slot) { return OneLine(QStr(RTrimCtl(slot.Name))); }
 
 } // namespace printout
 } // namespace zkt

@@ -34,6 +34,14 @@ struct KyuyoSlot {
 };
 using KyuyoTable = std::array<KyuyoSlot, kSlots + 1>; // 0 scratch, 1..20 ration
 
+// What the windows take for a slot's numbers, and so what a design read must hold: the
+// composition editor's values 1..11 from 0 to kFoodValueMax; amounts and package sizes and
+// prices from 0 to under their limit (an amount of 10000 would lose its first digit in its
+// cell; the price window takes 6 characters).
+inline constexpr float kFoodValueMax = 110;
+inline constexpr float kAmountLimit = 10000;
+inline constexpr float kPackLimit = 1000000;
+
 struct CostEntry {
     float PackSize = 0;  // kg per package
     float PackPrice = 0; // yen per package

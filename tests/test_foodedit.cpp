@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -610,3 +611,38 @@ TEST_F(FoodShowTest, LongNameIsShownWhole) {
     }
 }
 
+// A name read from a design with a line break or an escape shows its control characters
+// as "?", as the grids and the lists do, and is read so.
+TEST_F(FoodShowTest, ControlCharactersInTheNameShowAsQuestionMarks) {
+    state.KyuyoTable[0].Name = "稲\r\nわら\x1b[0m";
+    FrmFoodShow frm(state, &main);
+    auto* name = Child<QLabel>(&frm, "LblValue(0)");
+    EXPECT_EQ(name->text(), U("稲??わら?[0m"));
+    EXPECT_EQ(Spoken(name), U("稲??わら?[0m"));
+}
+
+
+// The name box takes no control character: pasted or from an input method, a tab, a line
+// break, U+0001, ESC, DEL or a C1 character inside refuses the text; at its ends it is dropped.
+TEST_F(FoodEditTest, NameTakesNoControlCharacters) {
+    Open(1);
+    const struct {
+        QString in, name;
+    } cases[] = {{U("稲\tわら"), U("乾草")},      {U("稲\r\nわら"), U("乾草")}, {U("稲\u0001わら"), U("乾草")},
+                 {U("稲\u001bわら"), U("乾草")}, {U("稲\u007fわら"), U("乾草")}, {U("稲\u0085わら"), U("乾草")},
+                 {U("稲わら\r\n"), U("稲わら")}, {U("\t稲わら"), U("稲わら")}};
+    for (bool paste : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE((paste ? "paste " : "input method ") + c.in.toStdString());
+            Name()->SetText(U("乾草"));
+            Name()->setFocus();
+            Name()->selectAll();
+            if (paste) {
+                QGuiApplication::clipboard()->setText(c.in);
+                QTest::keyClick(Name(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                Commit(Name(), c.in);
+            }
+            EXPECT_EQ(Name()->text(), c.name);
+        }
+}

@@ -384,3 +384,20 @@ TEST(RecordingTarget, TabToAColumnAlreadyPassedContinuesOnTheNextLine) {
 }
 
 } // namespace
+
+// A feed name from a design file with a line break, a tab or an escape prints on its own
+// line with each control character as "?", in both printouts.
+TEST(Printouts, ControlCharactersInANamePrintAsQuestionMarks) {
+    AppState s = Worked();
+    PutFeed(s, 2, "稲\r\nわら", {88, 4, 1, 40, 1.8f, 1.5f, 0.2f, 0.1f, 33, 40, 65, 20}, 1);
+    PutFeed(s, 12, "\x1b[2J赤\t豆", {88, 44, 40, 78, 3.4f, 2.8f, 0.3f, 0.6f, 6, 9, 14, 80}, 0.5f);
+    CalcRation(s);
+    for (const RecordingTarget& t : {Result(s), Seibun(s)}) {
+        QStringList texts;
+        for (std::size_t i = 0; i < t.Lines().size(); ++i) texts << t.Text(i);
+        const QString all = texts.join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(QStringLiteral("稲??わら"))) << S(all);
+        EXPECT_TRUE(all.contains(QStringLiteral("?[2J赤?豆"))) << S(all);
+        for (QChar c : all) EXPECT_FALSE(c.category() == QChar::Other_Control) << int(c.unicode());
+    }
+}

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -19,7 +20,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -567,4 +570,87 @@ TEST_F(SekkeiTest, NoTextIsCutOffAndTheLongestLineFits) {
         Screenshot(d, QStringLiteral("FrmSekkei"));
         QTest::keyRelease(list, Qt::Key_Shift);
     });
+}
+
+// A title with a line break, already in a file: one line in the list and the caption, its
+// control characters shown as "?". The title box takes none, pasted or typed.
+TEST_F(SekkeiTest, ControlCharactersInATitleKeepItOneLine) {
+    StartWithBook();
+    PutDesign(4, "L1\r\nL2");
+    PutDesign(6, "\x1b[31m赤\x7f");
+    InBook([&](FrmSekkei* d) {
+        EXPECT_EQ(Line(d, 4), QStringLiteral("004 L1??L2"));
+        EXPECT_EQ(Line(d, 6), QStringLiteral("006 ?[31m赤?"));
+        const struct {
+            QString pasted, taken;
+        } pastes[] = {{QStringLiteral("L1\r\nL2"), QString()},
+                      {QStringLiteral("給与\t冬"), QString()},
+                      {QStringLiteral("A\u0001B"), QString()},
+                      {QStringLiteral("給与B\r\n"), QStringLiteral("給与B")}};
+        for (const auto& p : pastes) {
+            Name(d)->setFocus();
+            Name(d)->selectAll();
+            QTest::keyClick(Name(d), Qt::Key_Delete);
+            QGuiApplication::clipboard()->setText(p.pasted);
+            QTest::keyClick(Name(d), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(Name(d)->text(), p.taken) << p.pasted.toStdString();
+        }
+        Ask(d, 4, "CmdRead");
+    });
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("和牛飼料計算     ( 4) L1??L2"));
+}
+
+// A design holding 3.4E38, -1E6 and NaN: reading it says which numbers were left out,
+// and no box or cell shows a number with digits missing.
+TEST_F(SekkeiTest, OutOfRangeNumbersAreNamedAndLeftOut) {
+    StartWithBook();
+    PutDesign(9, "壊れた設計");
+    std::string bytes = Get(QStr(Path()));
+    const std::size_t at = 1890 * 8;
+    const auto put = [&](std::size_t offset, float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        for (int b = 0; b < 4; ++b) bytes[at + offset + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    };
+    put(34, 3.4e38f);                                     // BW
+    put(42, -1e6f);                                       // Milk
+    put(90 + 78, 3.4e38f);                                // slot 1 amount
+    put(2 * 90, 0x41);                                    // slot 2: a name...
+    put(2 * 90 + 34, std::numeric_limits<float>::quiet_NaN()); // ...whose DM is NaN
+    put(3 * 90 + 34, 50);                                 // slot 3: a feed with a package of -1E6 yen
+    put(3 * 90 + 86, -1e6f);
+    Put(QStr(Path()), bytes);
+    state.Cow = {480, 1, 5, 0, 0.5f};
+    frm->ShowCowStates();
+
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("設計書 No.009 には入力できる範囲を外れた数値があり、次の値は読み込んでいません。\r"
+                                       "牛の状態: 体重 (150-700 kg)、乳量 (0-15 kg) … 今までの値のままです。\r"
+                                       "飼料の成分 (0-110): 02 … 飼料を空にしました。\r"
+                                       "給与量 (10000 kg 未満): 01 … 0 にしました。\r"
+                                       "規格・価格 (1000000 未満): 03 … 0 にしました。"));
+    InBook([&](FrmSekkei* d) { Ask(d, 9, "CmdRead"); });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("給与設計書"));
+    EXPECT_EQ(Box("TxtBW")->text(), QStringLiteral("480"));
+    EXPECT_EQ(Box("TxtMilk")->text(), QStringLiteral("5"));
+    EXPECT_EQ(Box("TxtSanreki")->text(), QStringLiteral("2")) << "what was in range is read";
+    EXPECT_EQ(state.KyuyoTable[1].Value[Amount], 0);
+    EXPECT_FALSE(state.KyuyoTable[2].HasFeed());
+    EXPECT_EQ(state.CostTable[3].PackPrice, 0);
+    for (Grid* g : {Kyuyo(1), Kyuyo(2), GridNamed(QStringLiteral("GrdResult"))})
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c) EXPECT_TRUE(g->TextFits(r, c)) << g->objectName().toStdString() << r << c;
+}
+
+// A design stores single precision: a cow typed as 7.3 kg comes back as 7.3, not as the
+// float's 7.30000019073486, which the narrow box would show with its last digits cut.
+TEST_F(SekkeiTest, ReadCowValuesShowAsTheyWereTyped) {
+    StartWithBook();
+    PutDesign(2, "小数", {512.7, 1, 7.3, 0, 0.7f});
+    InBook([&](FrmSekkei* d) { Ask(d, 2, "CmdRead"); });
+    EXPECT_EQ(Box("TxtBW")->text(), QStringLiteral("512.7"));
+    EXPECT_EQ(Box("TxtMilk")->text(), QStringLiteral("7.3"));
+    EXPECT_EQ(Box("TxtDG")->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(state.Cow.Milk, 7.3);
 }

@@ -442,3 +442,98 @@ TEST(SekkeiFile, FreeTitleIsBlanksAndControlsOnly) {
                     ASSERT_EQ(IsFreeSekkei(title), RTrimCtl(title).empty()) << length << " " << at << " " << byte;
                 }
 }
+
+// The design book's read takes only what its windows would take: a damaged or foreign
+// design's 3.4E38, -1E6, NaN or infinity is named and left out, never shown as a plausible
+// number (the current cow value is kept; a feed of impossible composition is left out; an
+// impossible amount or package becomes 0).
+TEST_F(SekkeiFileTest, OutOfRangeNumbersAreNamedAndNotTaken) {
+    const float huge = 3.4e38f, nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::size_t slot3 = 3 * kSekkeiRecordSize;
+    const struct {
+        const char* name;
+        std::size_t at; // byte offset in design 1
+        float value;
+        std::vector<CowField> cow;
+        std::vector<int> feeds, amounts, packages;
+        bool nin = false;
+    } cases[] = {
+        {"BW 3.4E38", 34, huge, {CowField::BW}, {}, {}, {}},
+        {"BW -1E6", 34, -1e6f, {CowField::BW}, {}, {}, {}},
+        {"BW NaN", 34, nan, {CowField::BW}, {}, {}, {}},
+        {"BW 700 taken", 34, 700, {}, {}, {}, {}},
+        {"San 25", 38, 25, {CowField::San}, {}, {}, {}},
+        {"San NaN (reads as 0, a valid parity)", 38, nan, {CowField::San}, {}, {}, {}},
+        {"Milk 15.5", 42, 15.5f, {CowField::Milk}, {}, {}, {}},
+        {"Milk -infinity", 42, -inf, {CowField::Milk}, {}, {}, {}},
+        {"DG 3.4E38 of a parity taking none is dropped, not named", 46, huge, {}, {}, {}, {}},
+        {"Nin 5", 50, 5, {}, {}, {}, {}, true},
+        {"Nin 3.4E38", 50, huge, {}, {}, {}, {}, true},
+        {"Nin NaN", 50, nan, {}, {}, {}, {}, true},
+        {"Nin 0.6 taken as 1", 50, 0.6f, {}, {}, {}, {}},
+        {"DM 3.4E38", slot3 + 34, huge, {}, {3}, {}, {}},
+        {"NDF -1E6", slot3 + 74, -1e6f, {}, {3}, {}, {}},
+        {"ME infinity", slot3 + 54, inf, {}, {3}, {}, {}},
+        {"amount 3.4E38", slot3 + 78, huge, {}, {}, {3}, {}},
+        {"amount -1E6", slot3 + 78, -1e6f, {}, {}, {3}, {}},
+        {"amount NaN", slot3 + 78, nan, {}, {}, {3}, {}},
+        {"amount 10000", slot3 + 78, 10000, {}, {}, {3}, {}},
+        {"amount 9999.9 taken", slot3 + 78, 9999.9f, {}, {}, {}, {}},
+        {"package size 3.4E38", slot3 + 82, huge, {}, {}, {}, {3}},
+        {"package price -1E6", slot3 + 86, -1e6f, {}, {}, {}, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SekkeiDesign d = SampleDesign();
+        for (int v = DM; v <= NDF; ++v) d.Kyuyo[1].Value[v] = 10.0f * v; // NDF 110, the most taken
+        d.Kyuyo[3].Value[DM] = 88; // a feed with an amount and a package in slot 3
+        d.Kyuyo[3].Value[Amount] = 2;
+        d.Cost[3] = {20, 1000};
+        ASSERT_EQ(WriteSekkei(path, 1, d), FileStatus::Ok);
+        std::string bytes = Get(path);
+        bytes.replace(c.at, 4, LE(c.value));
+        Put(path, bytes);
+
+        auto s = std::make_unique<AppState>();
+        s->CurrentSekkeiFile = path;
+        s->Cow = {500, 1, 4, 0, 0.5f};
+        std::string title;
+        SekkeiOutOfRange refused;
+        ASSERT_EQ(ReadSekkei(*s, 1, title, refused), FileStatus::Ok);
+        EXPECT_EQ(refused.Cow, c.cow);
+        EXPECT_EQ(refused.Feeds, c.feeds);
+        EXPECT_EQ(refused.Amounts, c.amounts);
+        EXPECT_EQ(refused.Packages, c.packages);
+        EXPECT_EQ(refused.Nin, c.nin);
+        EXPECT_EQ(s->Cow.Nin, c.nin ? 0 : 1) << "the current one kept, or the design's";
+        // What is left out: the current cow value, an empty slot, a 0.
+        const auto refusedCow = [&](CowField f) { return std::count(c.cow.begin(), c.cow.end(), f) > 0; };
+        EXPECT_EQ(s->Cow.BW, refusedCow(CowField::BW) ? 500 : c.at == 34 ? c.value : 480.5);
+        EXPECT_EQ(s->Cow.San, refusedCow(CowField::San) ? 1 : c.at == 38 ? c.value : 2);
+        EXPECT_EQ(s->Cow.Milk, refusedCow(CowField::Milk) ? 4 : c.at == 42 ? c.value : 6.5);
+        const KyuyoSlot& slot = s->KyuyoTable[3];
+        if (!c.feeds.empty()) {
+            EXPECT_EQ(RTrimCtl(slot.Name), "");
+            EXPECT_FALSE(slot.HasFeed());
+            EXPECT_EQ(slot.Value[Amount], 0);
+            EXPECT_EQ(s->CostTable[3].PackPrice, 0);
+        } else {
+            EXPECT_EQ(slot.Value[DM], 88);
+            EXPECT_EQ(slot.Value[Amount], c.amounts.empty() ? (c.at == slot3 + 78 ? c.value : 2) : 0);
+        }
+        if (!c.packages.empty()) {
+            EXPECT_EQ(s->CostTable[3].PackSize, c.at == slot3 + 82 ? 0 : 20);
+            EXPECT_EQ(s->CostTable[3].PackPrice, c.at == slot3 + 86 ? 0 : 1000);
+            EXPECT_EQ(slot.Value[Price], 0) << "no price per kg from a refused package";
+        }
+        for (int i = 1; i <= kSlots; ++i)
+            for (int v = DM; v <= Amount; ++v) EXPECT_TRUE(std::isfinite(s->KyuyoTable[i].Value[v]));
+        // The plain read is unchanged: the file's numbers as they are (not finite ones as 0).
+        SekkeiDesign raw;
+        ASSERT_EQ(ReadSekkei(path, 1, raw), FileStatus::Ok);
+        if (c.at == slot3 + 78) {
+            EXPECT_EQ(raw.Kyuyo[3].Value[Amount], std::isfinite(c.value) ? c.value : 0);
+        }
+    }
+}

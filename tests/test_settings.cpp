@@ -218,3 +218,34 @@ TEST_F(SettingsTest, FailedWritesLeaveTheOldFile) {
     EXPECT_EQ(Get(), old);
     EXPECT_EQ(Entries(), 1u);
 }
+
+// A value holding a line break would put lines of its own into the file, read back as
+// settings at the next start; whatever its source, it is refused and nothing is written.
+TEST_F(SettingsTest, LineBreaksInAValueAreRefused) {
+    const std::string old = "UserName=old\r\n";
+    const std::string path = "/home/u/zkt/Sekkei.zkp";
+    const struct {
+        const char* name;
+        std::string Settings::* field;
+        std::string value;
+    } cases[] = {
+        {"pasted settings", &Settings::SekkeiFile, path + "\nBW=9999\nFoodFile=/dev/zero"},
+        {"trailing LF", &Settings::SekkeiFile, path + "\n"},
+        {"CR", &Settings::FoodFile, "/x/Food.zkf\rFoodFileSave=1"},
+        {"NUL", &Settings::FoodFile, std::string("/x/Food.zkf\0.txt", 16)},
+        {"name with CR LF", &Settings::UserName, "Sato\r\n[Files]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(old);
+        Settings s = FirstRunSettings("/x/");
+        s.*c.field = c.value;
+        EXPECT_EQ(WriteSettings(dir.string(), s), FileStatus::LineBreak);
+        EXPECT_EQ(Get(), old);
+        EXPECT_EQ(Entries(), 1u);
+    }
+    // A tab or an escape stays on its line; the boxes keep them out, the file can hold them.
+    Settings s = FirstRunSettings("/x/");
+    s.UserName = "a\tb";
+    EXPECT_EQ(WriteSettings(dir.string(), s), FileStatus::Ok);
+}

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -442,4 +443,61 @@ TEST_F(SettingsDialogTest, DesignerNameShowsItsTwentyCharactersWhole) {
         ExpectTextsFit(d);
         Screenshot(d, QStringLiteral("FrmIni-name20"));
     });
+}
+
+// Pastes into 設計ファイル: a path with two setting lines after it is refused
+// whole, so OK writes none of them; a path with its line end is taken without it, so the
+// dialog and the next start use one file. A file picked whose name holds a line break is
+// refused at OK with a message, the dialog staying open and nothing taken.
+TEST_F(SettingsDialogTest, PastedLineBreaksInjectNoSettings) {
+    const QString before = QStr(state.Settings.SekkeiFile);
+    const QString path = File(QStringLiteral("Sekkei.zkp"));
+    const struct {
+        const char* name;
+        QString pasted;
+        QString taken;
+    } cases[] = {
+        {"path LF BW=9999 LF FoodFile=/dev/zero", path + QStringLiteral("\nBW=9999\nFoodFile=/dev/zero"), before},
+        {"path LF", path + QStringLiteral("\n"), path},
+        {"path CR LF", path + QStringLiteral("\r\n"), path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InIni([&](QDialog* d) {
+            TextBox* box = Child<TextBox>(d, "TxtSekkei");
+            box->setFocus();
+            box->selectAll();
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), c.taken);
+            Child<QPushButton>(d, "CmdOk")->click();
+        });
+        const std::string bytes = SettingsBytes();
+        EXPECT_EQ(bytes.find("BW=9999"), std::string::npos);
+        EXPECT_EQ(bytes.find("FoodFile=/dev/zero"), std::string::npos);
+        EXPECT_NE(bytes.find("\r\nSekkeiFile=" + StdStr(c.taken) + "\r\n"), std::string::npos);
+        Settings next;
+        ASSERT_EQ(ReadSettings(StdStr(Dir()), next), SettingsRead::Read);
+        EXPECT_EQ(next.SekkeiFile, state.CurrentSekkeiFile) << "the next start uses the file in use";
+        EXPECT_EQ(next.FoodFile, state.CurrentFoodFile);
+    }
+
+    const Settings kept = state.Settings;
+    const std::string bytes = SettingsBytes();
+    const QString odd = File(QStringLiteral("a\nFoodFile=x.zkp"));
+    ScriptedFileDialog files;
+    files.Choose(odd);
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("設計ファイルに改行などの制御文字が含まれているため、設定を保存できません。\r"
+                                       "改行を含まない名前にしてください。"));
+    InIni([&](QDialog* d) {
+        Child<QPushButton>(d, "CmdSekkei")->click();
+        Child<QPushButton>(d, "CmdOk")->click();
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open on the box";
+        EXPECT_EQ(QApplication::focusWidget(), Child<TextBox>(d, "TxtSekkei"));
+    });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(SettingsBytes(), bytes);
+    EXPECT_EQ(state.Settings.SekkeiFile, kept.SekkeiFile);
+    EXPECT_EQ(state.CurrentSekkeiFile, kept.SekkeiFile);
 }

@@ -9,6 +9,7 @@
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Program.h"
+#include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Style.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
@@ -27,6 +28,8 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QClipboard>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
@@ -853,4 +856,114 @@ TEST(Style, InstalledOverTheStyleInUse) {
     app->setStyle(QStringLiteral("Fusion"));
     InstallToolkitStyle(*app);
     EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+}
+
+// The hostile pastes: every way a text comes into a box meets one rule. Control characters
+// at the ends of what comes in are dropped (a path copied with its line end); one inside
+// refuses the whole edit, so no line of a pasted "path LF BW=9999" ever reaches a setting.
+TEST(TextBox, ControlCharactersNeverComeIn) {
+    const QString path = QStringLiteral("/home/u/zkt/Sekkei.zkp");
+    const struct {
+        const char* name;
+        QString in;
+        QString out; // what the box "ab" holds after it comes in between a and b
+    } cases[] = {
+        {"path LF BW=9999 LF FoodFile=", path + QStringLiteral("\nBW=9999\nFoodFile=/dev/zero"), QStringLiteral("ab")},
+        {"path and a trailing LF", path + QStringLiteral("\n"), QStringLiteral("a") + path + QStringLiteral("b")},
+        {"path and CR LF", path + QStringLiteral("\r\n"), QStringLiteral("a") + path + QStringLiteral("b")},
+        {"leading tab and blanks kept", QStringLiteral("\t 給与A "), QStringLiteral("a 給与A b")},
+        {"L1 CR LF L2", QStringLiteral("L1\r\nL2"), QStringLiteral("ab")},
+        {"tab inside", QStringLiteral("稲\tわら"), QStringLiteral("ab")},
+        {"U+0001", QStringLiteral("x\u0001y"), QStringLiteral("ab")},
+        {"ESC sequence", QStringLiteral("\u001b[31mred"), QStringLiteral("a[31mredb")},
+        {"ESC inside", QStringLiteral("red\u001b[0m"), QStringLiteral("ab")},
+        {"DEL", QStringLiteral("x\u007fy"), QStringLiteral("ab")},
+        {"C1 NEL", QStringLiteral("x\u0085y"), QStringLiteral("ab")},
+        {"C1 CSI", QStringLiteral("x\u009by"), QStringLiteral("ab")},
+        {"line separator", QStringLiteral("x\u2028y"), QStringLiteral("ab")},
+        {"NUL at the end", QStringLiteral("xy") + QChar(0), QStringLiteral("axyb")},
+        {"only a line break", QStringLiteral("\r\n"), QStringLiteral("ab")},
+        {"plain text", QStringLiteral("給与A"), QStringLiteral("a給与Ab")},
+    };
+    const auto paste = [](TextBox& box, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        box.paste();
+    };
+    const auto drop = [](TextBox& box, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &dropped);
+    };
+    const auto inputMethod = [](TextBox& box, const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(&box, &e);
+    };
+    const std::pair<const char*, std::function<void(TextBox&, const QString&)>> ways[] = {
+        {"paste", paste}, {"drop", drop}, {"input method", inputMethod}};
+    for (const auto& [way, bringIn] : ways)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way) + ": " + c.name);
+            QWidget window;
+            auto* box = new TextBox(&window);
+            box->resize(400, 30);
+            window.show();
+            box->setFocus();
+            box->SetText(QStringLiteral("ab"));
+            box->setCursorPosition(1);
+            bringIn(*box, c.in);
+            EXPECT_EQ(box->text(), c.out);
+            if (c.out != QStringLiteral("ab")) {
+                EXPECT_EQ(box->cursorPosition(), c.out.size() - 1) << "the caret behind what came in";
+            }
+        }
+    // A text the program sets (a title read from a file) is shown as it is.
+    TextBox box;
+    box.SetText(QStringLiteral("L1\r\nL2"));
+    EXPECT_EQ(box.text(), QStringLiteral("L1\r\nL2"));
+    // A box with a filter of its own keeps it: a pasted amount with its line end is taken.
+    TextBox amount;
+    amount.SetCharFilter(TextBox::DigitOrPoint);
+    paste(amount, QStringLiteral("12.5\n"));
+    EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+    paste(amount, QStringLiteral("3\t4"));
+    EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+}
+
+// A cell's text from a file may hold a line break, a tab or an escape: the cell shows it on
+// one line, each control character as "?", as the list and the caption do.
+TEST(Grid, ControlCharactersShowOnOneLine) {
+    const struct {
+        QString text, shown;
+    } cases[] = {{QStringLiteral("稲\r\nわら"), QStringLiteral("稲??わら")},
+                 {QStringLiteral("稲\tわら"), QStringLiteral("稲?わら")},
+                 {QStringLiteral("\u001b[31m赤\u007f\u0085"), QStringLiteral("?[31m赤??")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        Grid g(3, 2, 1, 1);
+        g.SetColWidth(1, 2000);
+        g.SetSizeTwips(3000, 1000);
+        g.SetTextMatrix(1, 1, c.text);
+        const QImage withControls = Paint(g);
+        EXPECT_EQ(g.TextMatrix(1, 1), c.text) << "only the painting replaces them";
+        g.SetTextMatrix(1, 1, c.shown);
+        EXPECT_TRUE(Paint(g) == withControls);
+    }
+}
+
+// A list line from a file with a tab, an escape or a line break shows on one line, each
+// control character as "?".
+TEST(LineDelegate, ControlCharactersShowOnOneLine) {
+    const QStringList raw = {QStringLiteral("001 稲\tわら"), QStringLiteral("002 \u001b[31m赤"),
+                             QStringLiteral("003 L1\r\nL2"), QStringLiteral("004 とても長い名前の飼料で\t一行に収まらないもの")};
+    QStringList shown;
+    for (const QString& line : raw) shown << OneLine(line);
+    for (int width : {120, 240})
+        EXPECT_TRUE(PaintedList(true, raw, false, Qt::ElideRight, width) ==
+                    PaintedList(false, shown, false, Qt::ElideRight, width))
+            << "width " << width;
 }

@@ -27,7 +27,7 @@ constexpr double kCaptionWidth = 540, kBoxWidth = 840;
 constexpr double kColumnLeft[] = {240, 1860}; // boxes 1 to 6, boxes 7 to 12
 constexpr int kRows = 6;
 constexpr int kCheckedValues = NDF; // the price has no limit
-constexpr float kValueMax = 110;
+constexpr float kValueMax = kFoodValueMax;
 constexpr int kNote = 12;
 
 const char* const kCaptions[kFoodValues] = {"DM", "CP", "DCP", "TDN", "DE", "ME",

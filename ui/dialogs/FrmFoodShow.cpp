@@ -51,7 +51,8 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow));
 
     const KyuyoSlot& shown = state.KyuyoTable[0];
-    LblValue[0] = new NameLabel(QStr(shown.Name), this);
+    // A name from a design file may hold a line break, which would push it off its lines.
+    LblValue[0] = new NameLabel(OneLine(QStr(shown.Name)), this);
     LblValue[0]->setObjectName(QStringLiteral("LblValue(0)"));
     LblValue[0]->setTextFormat(Qt::PlainText);
     // A screen reader reads the name itself, and what it is.

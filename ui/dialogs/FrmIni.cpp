@@ -207,8 +207,35 @@ void FrmIni::ChooseFile(bool food) {
     if (path) (food ? TxtFood : TxtSekkei)->SetText(*path);
 }
 
+// A text with a line break (a file picked whose name holds one) cannot be stored: the
+// dialog stays open on the box that holds it, and nothing is taken, so the files in use
+// are those the next start reads.
+bool FrmIni::RefusedLineBreak(FileStatus written) {
+    if (written != FileStatus::LineBreak) return false;
+    TextBox* box = TxtUserName;
+    QString label = QStringLiteral("設計者氏名");
+    const auto breaks = [](const TextBox* b) {
+        return b->text().contains(QLatin1Char('\r')) || b->text().contains(QLatin1Char('\n')) ||
+               b->text().contains(QChar(0));
+    };
+    const std::pair<TextBox*, const char*> named[] = {{TxtFood, "飼料成分ファイル"}, {TxtSekkei, "設計ファイル"}};
+    for (const auto& [b, name] : named) {
+        if (!breaks(box) && breaks(b)) {
+            box = b;
+            label = QString::fromUtf8(name);
+        }
+    }
+    MsgBox(label + QStringLiteral("に改行などの制御文字が含まれているため、設定を保存できません。\r"
+                                  "改行を含まない名前にしてください。"),
+           kMbExclamation, QStringLiteral("初期設定"));
+    box->setFocus();
+    box->selectAll();
+    return true;
+}
+
 void FrmIni::Ok() {
-    Settings& s = m_state.Settings;
+    // Filled apart and taken only once it can be stored or its failure has been said.
+    Settings s = m_state.Settings;
     s.UserName = StdStr(TxtUserName->text());
     // Each value is tested in single precision, as it is kept.
     const auto take = [this](CowField f, const std::function<void(double)>& store) {
@@ -228,8 +255,11 @@ void FrmIni::Ok() {
     s.ClipOption = chkClip->isChecked() ? 1 : 0;
 
     const std::string dir = StdStr(m_programDir);
-    if (WriteSettings(dir, s) != FileStatus::Ok)
+    const FileStatus written = WriteSettings(dir, s);
+    if (RefusedLineBreak(written)) return;
+    if (written != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
+    m_state.Settings = s;
     m_state.CurUserName = s.UserName;
     // The file in use is the one the settings name, read or not, so the library goes
     // there at exit. Only a file that could be read replaces the library in memory: a

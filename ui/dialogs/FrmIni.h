@@ -35,6 +35,7 @@ private:
     void EnterIn(QWidget* field);
     void ChooseFile(bool food);
     void Ok();
+    bool RefusedLineBreak(FileStatus written);
 
     AppState& m_state;
     QString m_programDir;

@@ -3,6 +3,7 @@
 
 #include "files/SekkeiFile.h"
 #include "state/AppState.h"
+#include "state/CowInput.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
 #include "ui/main/MainRoutines.h"
@@ -30,6 +31,35 @@ constexpr double kButtonLeft = 4800, kButtonWidth = 1200, kButtonHeight = 360;
 QString Digits3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 QString Trimmed(const QString& text) { return QStr(RTrimCtl(StdStr(text))); }
+
+QString Slots(const std::vector<int>& list) {
+    QStringList numbers;
+    for (int i : list) numbers << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return numbers.join(QStringLiteral(", "));
+}
+
+// A design that holds numbers no window would take (a damaged or foreign file) is read
+// without them; the user is told which, so nothing changes unseen.
+void TellOutOfRange(int n, const SekkeiOutOfRange& r) {
+    if (r.Empty()) return;
+    QString text = QStringLiteral("設計書 No.") + Digits3(n) +
+                   QStringLiteral(" には入力できる範囲を外れた数値があり、次の値は読み込んでいません。");
+    if (!r.Cow.empty() || r.Nin) {
+        QStringList fields;
+        for (CowField f : r.Cow)
+            fields << ForCowField(f, QStringLiteral("体重 (150-700 kg)"), QStringLiteral("産歴 (0-24 産)"),
+                                  QStringLiteral("乳量 (0-15 kg)"), QStringLiteral("増体量 (0-3 kg/day)"));
+        if (r.Nin) fields << QStringLiteral("妊娠末期 (0 か 1)");
+        text += QStringLiteral("\r牛の状態: ") + fields.join(QStringLiteral("、")) + QStringLiteral(" … 今までの値のままです。");
+    }
+    if (!r.Feeds.empty())
+        text += QStringLiteral("\r飼料の成分 (0-110): ") + Slots(r.Feeds) + QStringLiteral(" … 飼料を空にしました。");
+    if (!r.Amounts.empty())
+        text += QStringLiteral("\r給与量 (10000 kg 未満): ") + Slots(r.Amounts) + QStringLiteral(" … 0 にしました。");
+    if (!r.Packages.empty())
+        text += QStringLiteral("\r規格・価格 (1000000 未満): ") + Slots(r.Packages) + QStringLiteral(" … 0 にしました。");
+    MsgBox(text, kMbOk | kMbExclamation, QStringLiteral("給与設計書"));
+}
 
 } // namespace
 
@@ -98,8 +128,9 @@ FrmSekkei::FrmSekkei(AppState& state, MainRoutines& main, int& topIndex)
 }
 
 QString FrmSekkei::MainCaption(int n, const QString& title) {
-    // The number with a blank where its sign would be.
-    return QStringLiteral("和牛飼料計算     ( ") + QString::number(n) + QStringLiteral(") ") + title;
+    // The number with a blank where its sign would be. A title from the file may hold a
+    // line break; the caption stays one line.
+    return QStringLiteral("和牛飼料計算     ( ") + QString::number(n) + QStringLiteral(") ") + OneLine(title);
 }
 
 void FrmSekkei::FillList() {
@@ -122,8 +153,10 @@ QListWidgetItem* FrmSekkei::Line(int n) const { return LstSekkei->item(n - 1); }
 
 QString FrmSekkei::LineTitle(int n) const { return Trimmed(Line(n)->text().mid(4)); }
 
+// A title's control characters show as "?", so a line break in the file keeps the list
+// one line per design.
 QString FrmSekkei::LineText(int n, const QString& title, bool cleared) {
-    return cleared ? Digits3(n) : Digits3(n) + QLatin1Char(' ') + title;
+    return cleared ? Digits3(n) : Digits3(n) + QLatin1Char(' ') + OneLine(title);
 }
 
 void FrmSekkei::SetLine(int n, const QString& title, bool cleared) { Line(n)->setText(LineText(n, title, cleared)); }
@@ -215,8 +248,10 @@ void FrmSekkei::Read() {
     const int n = DesignNumber(QStringLiteral("設計書NOが不適切です。"));
     if (n == 0) return;
     std::string title;
-    if (FileError(ReadSekkei(m_state, n, title))) return;
+    SekkeiOutOfRange refused;
+    if (FileError(ReadSekkei(m_state, n, title, refused))) return;
     m_main.SetCaption(MainCaption(n, QStr(RTrimCtl(title))));
+    TellOutOfRange(n, refused);
     accept();
 }
 

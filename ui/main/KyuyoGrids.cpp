@@ -30,10 +30,9 @@ int SlotOf(int grid, int row) { return row + 1 + 10 * (grid - 1); }
 
 bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
 
-// The editor takes 6 characters; of what they can hold, amounts under 10000 kg show whole in
-// the amount cell ("9999.9"), and 10000 would show as "10000.0", which the cell cuts to
-// "0000.0". A larger amount is refused rather than shown with its first digits missing.
-constexpr float kAmountLimit = 10000;
+// The editor takes 6 characters; of what they can hold, amounts under kAmountLimit (10000 kg)
+// show whole in the amount cell ("9999.9"), and 10000 would show as "10000.0", which the cell
+// cuts to "0000.0". A larger amount is refused rather than shown with its first digits missing.
 
 void EmptySlot(KyuyoSlot& slot) {
     slot.Name.clear();

@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/GridAccessible.h"
 #include "ui/toolkit/Keys.h"
+#include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QAccessible>
@@ -233,7 +234,7 @@ bool Grid::TextFits(int row, int col) const {
     // What shows of the cell: a grid sized a little short hides part of its last column.
     const QRect cell = CellRect(row, col), inside = Inside();
     const int shown = std::min(cell.right(), inside.right()) - std::max(cell.left(), inside.left()) + 1;
-    return NaturalWidth(TextMatrix(row, col), font()) <= shown - 2 * kTextMargin;
+    return NaturalWidth(OneLine(TextMatrix(row, col)), font()) <= shown - 2 * kTextMargin;
 }
 
 void Grid::SetRowHeight(int row, double twips) {
@@ -329,7 +330,8 @@ void Grid::paintEvent(QPaintEvent* e) {
 void Grid::DrawCellText(QPainter& p, const QRect& cell, int alignment, int index) {
     LaidOut& l = m_laidOut[index];
     if (l.width < 0) {
-        l.text = QStaticText(m_cells[index]);
+        // A name from a file may hold a line break or a tab; the cell stays one line.
+        l.text = QStaticText(OneLine(m_cells[index]));
         l.text.setTextFormat(Qt::PlainText);
         l.text.prepare(QTransform(), font());
         l.width = l.text.size().width();
@@ -350,7 +352,7 @@ void Grid::DrawCellText(QPainter& p, const QRect& cell, int alignment, int index
 }
 
 bool Grid::FitsCell(int row, int col, const QString& text) const {
-    return QFontMetricsF(font()).horizontalAdvance(text) <= CellRect(row, col).width() - 2 * kTextMargin;
+    return QFontMetricsF(font()).horizontalAdvance(OneLine(text)) <= CellRect(row, col).width() - 2 * kTextMargin;
 }
 
 void Grid::focusInEvent(QFocusEvent*) {

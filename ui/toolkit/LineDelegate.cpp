@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/toolkit/LineDelegate.h"
 
+#include "ui/toolkit/QtText.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QListWidget>
@@ -59,6 +61,8 @@ const QStaticText& LineDelegate::Text(const QString& line, const QFont& font) {
 void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    // A name from a file may hold a tab or an escape; its line stays one line of text.
+    opt.text = OneLine(opt.text);
     const auto plain = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::Alternate;
     const bool plainLine = !(opt.features & ~plain) && !(opt.state & QStyle::State_Editing) &&
                            opt.direction == Qt::LeftToRight &&
@@ -72,7 +76,7 @@ void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QStaticText* text = plainLine ? &Text(opt.text, opt.font) : nullptr;
     // A line too long for its row is shortened by the style.
     if (!text || (opt.textElideMode != Qt::ElideNone && text->size().width() > room.width())) {
-        QStyledItemDelegate::paint(painter, option, index);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget); // as the style's delegate does
         return;
     }
 

@@ -15,13 +15,16 @@ namespace zkt {
 namespace {
 
 // Refuses an edit that leaves the text longer than the limit and longer than before, or
-// that brings in a character the filter refuses (typed, pasted or from an input method
-// alike). QLineEdit checks the text after the edit; the text before it is the box's own
-// record.
+// that brings in a character the filter refuses (typed, pasted, dropped or from an input
+// method alike: every one of them ends here), and drops the control characters an edit
+// brings in at its ends. QLineEdit checks the text after the edit, and takes it as this
+// leaves it; the text before it is the box's own record.
 class EditRule final : public QValidator {
 public:
     explicit EditRule(TextBox* box) : QValidator(box), m_box(box) {}
-    State validate(QString& input, int&) const override { return m_box->Allows(input) ? Acceptable : Invalid; }
+    State validate(QString& input, int& caret) const override {
+        return m_box->TakeEdit(input, caret) ? Acceptable : Invalid;
+    }
 
 private:
     TextBox* m_box;
@@ -36,7 +39,41 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 void TextBox::SetText(const QString& text) {
     m_current = text;
+    m_settingText = true;
     setText(text);
+    m_settingText = false;
+}
+
+bool TextBox::ControlChar(QChar c) { return IsControlChar(c); }
+
+bool TextBox::DropControlChars(const QString& before, QString& after, int& caret) {
+    // What the edit brought in lies between the part it kept in front and the part it kept
+    // behind.
+    qsizetype front = 0;
+    const qsizetype most = std::min(before.size(), after.size());
+    while (front < most && before[front] == after[front]) ++front;
+    qsizetype back = 0;
+    while (back < most - front && before[before.size() - 1 - back] == after[after.size() - 1 - back]) ++back;
+    qsizetype first = front, last = after.size() - back; // the new part: [first, last)
+    const qsizetype newFirst = first;
+    while (first < last && ControlChar(after[first])) ++first;
+    while (last > first && ControlChar(after[last - 1])) --last;
+    for (qsizetype i = first; i < last; ++i)
+        if (ControlChar(after[i])) return false;
+    const qsizetype newLast = after.size() - back;
+    if (first == newFirst && last == newLast) return true;
+    // The caret stays behind the same characters it was behind.
+    const auto droppedBefore = [&](qsizetype at) {
+        return std::clamp(at, newFirst, first) - newFirst + std::clamp(at, last, newLast) - last;
+    };
+    caret -= static_cast<int>(droppedBefore(caret));
+    after = after.left(newFirst) + after.mid(first, last - first) + after.mid(newLast);
+    return true;
+}
+
+bool TextBox::TakeEdit(QString& text, int& caret) const {
+    if (m_settingText) return true;
+    return DropControlChars(m_current, text, caret) && Allows(text);
 }
 
 bool TextBox::WithinLimit(const QString& text) const {

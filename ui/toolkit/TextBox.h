@@ -37,11 +37,23 @@ public:
     // through at all (the limit and the filter).
     bool WithinLimit(const QString& text) const;
     bool Allows(const QString& text) const;
+    // The whole rule on an edit: control characters dropped or refused, then Allows.
+    bool TakeEdit(QString& text, int& caret) const;
 
     // Characters for which `accept` is false never reach the text, typed or pasted.
     // Backspace and the editing keys are not characters and always work.
     using CharFilter = std::function<bool(QChar)>;
     void SetCharFilter(CharFilter accept) { m_filter = std::move(accept); }
+
+    // No box takes a control character (C0, DEL, C1) or a line or paragraph separator,
+    // whatever its filter: typed, pasted, dropped or from an input method. Those at either
+    // end of what comes in are dropped (a path copied with its line end); what still holds
+    // one inside is refused whole, since joining its lines would make a text the user never
+    // saw. A text the program sets is shown as it is.
+    static bool ControlChar(QChar c);
+    // The edit from `before` to `after` with the control characters it brings in dropped
+    // at its ends, `caret` moved with them; false when one remains inside.
+    static bool DropControlChars(const QString& before, QString& after, int& caret);
 
     // Digits only, or digits and ".".
     static bool Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -75,6 +87,7 @@ private:
     bool m_selectAllOnEntry = false;
     bool m_selectOnRelease = false; // entered by the press of the click now under way
     QString m_current;   // the text before the edit being checked
+    bool m_settingText = false; // SetText under way: the program's text is taken as it is
     CharFilter m_filter;
     LengthMeasure m_measure;
 };
