@@ -358,10 +358,10 @@ FileStatus ReadSekkeiTitles(const AppState& s, SekkeiTitles& titles) {
     return ReadSekkeiTitles(s.CurrentSekkeiFile, titles);
 }
 
-FileStatus ReadSekkei(AppState& s, int n, std::string& title) {
-    SekkeiDesign d;
-    const FileStatus st = ReadSekkei(s.CurrentSekkeiFile, n, d);
-    if (st != FileStatus::Ok) return st;
+namespace {
+
+// A design read becomes the cow and the ration being worked on.
+void TakeDesign(AppState& s, SekkeiDesign& d, std::string& title) {
     s.Cow = d.Cow;
     for (int i = 1; i <= kSlots; ++i) {
         s.KyuyoTable[i] = std::move(d.Kyuyo[i]);
@@ -369,7 +369,15 @@ FileStatus ReadSekkei(AppState& s, int n, std::string& title) {
     }
     title = std::move(d.Title);
     s.SekkeiChanged = false;
-    return FileStatus::Ok;
+}
+
+} // namespace
+
+FileStatus ReadSekkei(AppState& s, int n, std::string& title) {
+    SekkeiDesign d;
+    const FileStatus st = ReadSekkei(s.CurrentSekkeiFile, n, d);
+    if (st == FileStatus::Ok) TakeDesign(s, d, title);
+    return st;
 }
 
 namespace {
@@ -417,13 +425,7 @@ FileStatus ReadSekkei(AppState& s, int n, std::string& title, SekkeiOutOfRange& 
     const FileStatus st = ReadSekkei(s.CurrentSekkeiFile, n, d, refused);
     if (st != FileStatus::Ok) return st;
     RefuseOutOfRange(d, refused, s.Cow);
-    s.Cow = d.Cow;
-    for (int i = 1; i <= kSlots; ++i) {
-        s.KyuyoTable[i] = std::move(d.Kyuyo[i]);
-        s.CostTable[i] = d.Cost[i];
-    }
-    title = std::move(d.Title);
-    s.SekkeiChanged = false;
+    TakeDesign(s, d, title);
     return FileStatus::Ok;
 }
 
