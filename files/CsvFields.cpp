@@ -21,11 +21,15 @@ std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
     const std::size_t size = m_bytes.size();
     while (m_pos < size && IsBlank(m_bytes[m_pos])) ++m_pos;
     m_fieldStart = m_pos;
+    m_unclosed = false;
     std::string_view field;
     if (m_pos < size && m_bytes[m_pos] == '"') {
         const std::size_t start = m_pos + 1;
         std::size_t close = m_bytes.find('"', start);
-        if (close == std::string_view::npos) close = size;
+        if (close == std::string_view::npos) {
+            close = size;
+            m_unclosed = true;
+        }
         field = m_bytes.substr(start, close - start);
         m_pos = close < size ? close + 1 : size;
         while (m_pos < size && !EndsField(m_bytes[m_pos])) ++m_pos;

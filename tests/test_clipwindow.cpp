@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <filesystem>
+
+#include <chrono>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -319,10 +325,15 @@ TEST_F(ClipWindowTest, SaveThenOpenGivesTheSameDisplay) {
     }
     EXPECT_NE(Display(), shown);
     EXPECT_EQ(Clip()->windowTitle(), QStringLiteral("クリップ     ") + path) << "Clear all keeps the caption";
+    // A save of this file killed half-way before this run: its temporary goes at the opening.
+    const QString killed = path + QStringLiteral(".zkt-Kill01");
+    Put(killed, "half a clip");
+    std::filesystem::last_write_time(StdStr(killed), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     {
         ScriptedFileDialog dialog;
         dialog.Choose(path);
         Click("imgOpen");
+        EXPECT_FALSE(QFileInfo::exists(killed));
         const FileDialogOptions& o = dialog.Requests()[0];
         EXPECT_EQ(o.DialogTitle, QStringLiteral("クリップ読込"));
         EXPECT_EQ(o.FileName, QString());

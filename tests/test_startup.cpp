@@ -6,6 +6,7 @@
 #include "files/SekkeiFile.h"
 #include "files/SettingsFile.h"
 #include "state/Cp932.h"
+#include "tests/LossyFeedFiles.h"
 #include "tests/support/GuiTest.h"
 #include "ui/dialogs/frmEnd.h"
 #include "ui/main/FrmMain.h"
@@ -30,7 +31,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
 #include <memory>
+#include <vector>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -505,6 +511,135 @@ TEST_F(StartupTest, AFeedFileInUseThatWasNeverReadIsNotWrittenOverWithoutAsking)
     }
 }
 
+// A feed file that reads, but not whole: the user is told once what is lost and where; the
+// exit keeps the file beside the new one, and asks first when the new one holds fewer
+// feeds (No leaves the file as it was and ends). Replaced once, the file reads whole.
+TEST_F(StartupTest, FeedFileReadNotWholeIsToldAndKeptBeforeItIsReplaced) {
+    const QString bak = FoodPath() + QStringLiteral(".bak");
+    for (const LossyFeedFile& c : LossyFeedFiles()) {
+        const bool fewer = c.feedsWritten < c.feedsInFile;
+        for (const int answer : fewer ? std::vector<int>{kIdNo, kIdYes} : std::vector<int>{kIdYes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == kIdYes ? ", Yes" : ", No"));
+            state = AppState{};
+            QFile::remove(bak);
+            Put(FoodPath(), c.bytes);
+            Prepare();
+            const QString told = QString::fromUtf8(c.told);
+            ScriptedMsgBox boxes;
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込みましたが、次のものはファイルのとおりには残りません。\r") +
+                                    FoodPath() + QLatin1Char('\r') + told +
+                                    QStringLiteral("\rファイルにある飼料 %1 件のうち、保存されるのは %2 件です。\r\r"
+                                                   "初めて保存するときに、元のファイルを次の名前で残します。\r")
+                                        .arg(c.feedsInFile)
+                                        .arg(c.feedsWritten) +
+                                    bak);
+            Start();
+            const FoodTable read = state.FoodTable;
+            if (fewer) {
+                boxes.Answer(answer, QStringLiteral("飼料成分ファイルには飼料が %1 件ありますが、保存すると %2 件になります。\r")
+                                             .arg(c.feedsInFile)
+                                             .arg(c.feedsWritten) +
+                                         FoodPath() + QLatin1Char('\r') + told +
+                                         QStringLiteral("\r\rこのファイルを今の飼料成分で置き換えますか？\r"
+                                                        "元のファイルは次の名前で残します。\r") +
+                                         bak);
+            }
+            frm->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_X));
+            EXPECT_TRUE(frm->Ended()) << "no exit dialog: the library did not change";
+            ASSERT_EQ(boxes.Boxes().size(), fewer ? 2u : 1u);
+            EXPECT_EQ(boxes.Boxes()[0].style, kMbExclamation);
+            if (fewer) {
+                EXPECT_EQ(boxes.Boxes()[1].style, kMbYesNo | kMbExclamation | kMbDefButton2);
+            }
+            if (answer == kIdNo) {
+                EXPECT_EQ(Get(FoodPath()), c.bytes);
+                EXPECT_FALSE(QFileInfo::exists(bak));
+                frm.reset();
+                continue;
+            }
+            EXPECT_EQ(Get(bak), c.bytes);
+            std::string expected;
+            ASSERT_EQ(FormatFoodFile(read, expected), FileStatus::Ok);
+            EXPECT_EQ(Get(FoodPath()), expected);
+            EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), c.feedsWritten);
+
+            // The next start reads it whole and says nothing; no second backup is made.
+            frm.reset();
+            state = AppState{};
+            Start();
+            Child<QAction>(frm.get(), "MnuQuite")->trigger();
+            EXPECT_TRUE(frm->Ended());
+            EXPECT_EQ(boxes.Boxes().size(), fewer ? 2u : 1u);
+            EXPECT_FALSE(QFileInfo::exists(FoodPath() + QStringLiteral(".bak2")));
+            frm.reset();
+        }
+    }
+}
+
+// A shared, write-protected library: unchanged, it is not written and nothing is said; changed,
+// the failed save says why and the exit dialog then offers to end without it first, so that
+// Enter ends instead of failing again.
+TEST_F(StartupTest, WriteProtectedFeedFileNeverMakesTheExitALoop) {
+    const std::string two = FeedLine(*EncodeCp932("乾草")) + FeedLine(*EncodeCp932("稲わら"));
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        state = AppState{};
+        Put(FoodPath(), two);
+        ASSERT_EQ(::chmod(StdStr(FoodPath()).c_str(), 0444), 0);
+        Prepare();
+        ScriptedMsgBox boxes;
+        Start();
+        bool endDialog = false;
+        if (changed) {
+            EditLibrary();
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを保存できません。\r") + FoodPath() +
+                                    QStringLiteral("\rこのファイルは書込禁止（読み取り専用）です。"));
+            WhenModal([&](QWidget* w) {
+                auto* d = qobject_cast<frmEnd*>(w);
+                ASSERT_NE(d, nullptr);
+                endDialog = true;
+                EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+                EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->isVisible());
+                EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルは書込禁止です。"));
+                ExpectTextsFit(d);
+                Screenshot(d, QStringLiteral("frmEnd-read-only"));
+                QTest::keyClick(d, Qt::Key_Return);
+            });
+        }
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(endDialog, changed);
+        EXPECT_EQ(boxes.Boxes().size(), changed ? 1u : 0u);
+        EXPECT_EQ(Get(FoodPath()), two);
+        frm.reset();
+        ASSERT_EQ(::chmod(StdStr(FoodPath()).c_str(), 0644), 0);
+    }
+}
+
+// Saves killed half-way before this run leave temporaries of the files in use; they go at
+// the start, and only those of the files in use, of the exact pattern.
+TEST_F(StartupTest, StaleTemporariesOfTheFilesInUseGoAtStart) {
+    Prepare();
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(3);
+    const QStringList stale = {QStringLiteral("zkt_win.ini.zkt-Ab3xY9"), QStringLiteral("Food.zkf.zkt-000000"),
+                               QStringLiteral("Sekkei.zkp.zkt-k1LLed")};
+    const QStringList kept = {QStringLiteral("Sekkei.zkp.zkt-short"), QStringLiteral("Other.zkp.zkt-Ab3xY9")};
+    for (const QStringList& names : {stale, kept})
+        for (const QString& name : names) {
+            Put(File(name), std::string(1000, 'x'));
+            std::filesystem::last_write_time(StdStr(File(name)), old);
+        }
+    ScriptedMsgBox boxes;
+    Start();
+    for (const QString& name : stale) EXPECT_FALSE(QFileInfo::exists(File(name))) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFileInfo::exists(File(name))) << name.toStdString();
+    EXPECT_EQ(QFileInfo(File(QStringLiteral("Sekkei.zkp"))).size(), 567000);
+}
+
 TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
     const QString folder = File(QStringLiteral("data"));
     QDir().mkpath(folder);
@@ -523,11 +658,15 @@ TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
     EXPECT_FALSE(frm->Ended());
     EXPECT_TRUE(frm->isVisible());
 
-    // Trying again from the dialog fails too and keeps the dialog open; then end without it.
+    // Trying again from the dialog fails too and keeps the dialog open; then end without it,
+    // which the dialog offers first after a failed save.
     boxes.Answer(kIdOk, failed).Answer(kIdOk, failed);
     WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<frmEnd*>(w);
         ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+        EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルを保存できませんでした。"));
+        Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->setChecked(true);
         Child<QPushButton>(d, "cmdOk")->click();
         EXPECT_TRUE(d->isVisible());
         Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->setChecked(true);

@@ -235,9 +235,12 @@ void FrmIni::Ok() {
     // there at exit. Only a file that could be read replaces the library in memory: a
     // wrong path must not cost the user the feeds.
     m_state.CurrentFoodFile = s.FoodFile;
-    const FileStatus read = ReadFoodFile(m_state);
+    FoodFileLoss loss;
+    const FileStatus read = ReadFoodFile(m_state, nullptr, &loss);
     if (read != FileStatus::Ok)
         ReportFoodFileNotRead(read, s.FoodFile, QStringLiteral("今までの飼料成分をそのまま使います。"));
+    else
+        ReportFoodFileLoss(s.FoodFile, loss);
     m_state.CurrentSekkeiFile = s.SekkeiFile;
     accept();
 }

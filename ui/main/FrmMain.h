@@ -92,9 +92,12 @@ private:
     struct FoodFileInUse {
         FileStatus status = FileStatus::Ok; // of reading the file in use now
         FoodFileFault fault;
+        FoodFileLoss loss;    // what a file that reads holds that the library does not
         bool notRead = false; // it holds what the library does not
         bool regular = false; // it is a file that can be kept
     };
+    enum class FoodSave { Saved, Declined, Failed, ReadOnly };
+    FoodSave TrySaveFoodFile();
     FoodFileInUse CheckFoodFileInUse() const;
     bool MayReplaceFoodFile(const FoodFileInUse& in);
     void PlaceAtStoredPosition();

@@ -67,6 +67,11 @@ std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
         break;
     }
 
+    // Saves killed half-way leave their temporary files; those of the files in use go now.
+    for (const std::string& file : {SettingsPath(place.ReadDir), SettingsPath(dir), s.Settings.FoodFile,
+                                    s.Settings.SekkeiFile})
+        (void)RemoveStaleTemporaries(file);
+
     FrmStart splash;
     splash.Centre();
     splash.show();

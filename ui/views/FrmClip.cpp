@@ -3,6 +3,7 @@
 
 #include "calc/ClipStore.h"
 #include "files/ClipFile.h"
+#include "files/SafeFile.h"
 #include "state/AppState.h"
 #include "ui/toolkit/Clipboard.h"
 #include "ui/toolkit/FileDialog.h"
@@ -311,6 +312,8 @@ void FrmClip::OpenClipFile() {
                                       kOfnFileMustExist | kOfnPathMustExist | kOfnHideReadOnly | kOfnOverwritePrompt},
                                      this);
     if (!path) return;
+    // A save of this clip file killed half-way left its temporary file: it goes now.
+    (void)RemoveStaleTemporaries(StdStr(*path));
     if (ReadClipFile(StdStr(*path), m_clip) != FileStatus::Ok) {
         MsgBox(QStringLiteral("ファイル読込エラー"), kMbOk, QStringLiteral("File Error"));
         ClearAll();
