@@ -3,6 +3,7 @@
 
 #include "files/CsvFields.h"
 #include "files/SafeFile.h"
+#include "files/TextEncoding.h"
 #include "state/Cp932.h"
 #include "state/Numbers.h"
 
@@ -43,9 +44,10 @@ namespace {
 // A name as the library holds it; `altered` when a save cannot write it back as the file
 // has it: a byte that is not code page 932 (it becomes "?"), or a double quote inside an
 // unquoted name (written as an apostrophe).
-std::string NameOfField(std::string_view raw, bool& altered) {
-    altered = !DecodeCp932(raw) || raw.find('"') != std::string_view::npos;
-    return DecodeCp932Lenient(raw, "?");
+std::string NameOfField(TextEncoding e, std::string_view raw, bool& altered) {
+    std::string name = TextPiece(e, raw, altered);
+    altered = altered || raw.find('"') != std::string_view::npos;
+    return name;
 }
 
 } // namespace
@@ -56,9 +58,13 @@ int FeedsToWrite(const FoodTable& table) {
     return n;
 }
 
-FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault* fault, FoodFileLoss* loss) {
+FileStatus ParseFoodFile(std::string_view file, FoodTable& table, FoodFileFault* fault, FoodFileLoss* loss) {
     FoodFileFault found;
     FoodFileLoss lost;
+    const DecodedText decoded = DecodeTextFile(file);
+    const std::string_view bytes = decoded.Text;
+    const TextEncoding encoding = lost.Encoding = decoded.Encoding;
+    bool unused = false;
     const auto refuse = [&](FoodFileFault f) {
         if (fault) *fault = std::move(f);
         return FileStatus::BadFormat;
@@ -89,7 +95,7 @@ FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault
         }
         FoodRecord& food = table[code];
         bool altered = false;
-        food.FoodName = NameOfField(in.Next(/*keepTrailingBlanks=*/true), altered);
+        food.FoodName = NameOfField(encoding, in.Next(/*keepTrailingBlanks=*/true), altered);
         const int line = in.FieldLine();
         noteUnclosed();
         if (altered) lost.AlteredNameLines.push_back(line);
@@ -105,7 +111,7 @@ FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault
                 found.Code = code;
                 found.Field = i;
                 found.Name = food.FoodName;
-                found.Text = DecodeCp932Lenient(text, "?");
+                found.Text = TextPiece(encoding, text, unused);
                 return refuse(std::move(found));
             }
             food.FoodValue[i] = *value;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileStatus.h"
+#include "files/TextEncoding.h"
 #include "state/AppState.h"
 
 #include <cstddef>
@@ -42,8 +43,10 @@ struct FoodFileLoss {
     std::vector<int> NoDmLines;        // read with a DM of 0 or below, which no save keeps
     std::vector<int> AlteredNameLines; // names that cannot be saved as the file has them
     int UnclosedQuoteLine = 0; // a double quote opened here is never closed
+    TextEncoding Encoding = TextEncoding::Cp932; // a save writes code page 932 again
     bool Any() const {
-        return BeyondLimit > 0 || !NoDmLines.empty() || !AlteredNameLines.empty() || UnclosedQuoteLine > 0;
+        return BeyondLimit > 0 || !NoDmLines.empty() || !AlteredNameLines.empty() || UnclosedQuoteLine > 0 ||
+               Encoding != TextEncoding::Cp932;
     }
 };
 
@@ -60,7 +63,8 @@ const char* FoodFieldName(int field);
 // library and later saved over. A Ctrl-Z mark at the end of the file is not a feed.
 // `fault`, when given, says where a BadFormat file could not be read; `loss`, what a file
 // that was read holds that the library does not (feeds after the 300th, feeds with a DM of
-// 0 or below, names with bytes that are not code page 932, which become "?").
+// 0 or below, names with bytes that are not code page 932, which become "?", and the
+// encoding of a file that is not code page 932, decoded by DecodeTextFile's rule).
 FileStatus ReadFoodFile(const std::string& path, FoodTable& table, FoodFileFault* fault = nullptr,
                         FoodFileLoss* loss = nullptr);
 

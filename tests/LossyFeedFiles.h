@@ -31,9 +31,9 @@ inline std::vector<LossyFeedFile> LossyFeedFiles() {
     return {
         // UTF-8 bytes read as code page 932: the last one has no partner and becomes "?".
         {"UTF-8 name", FeedLine("配合飼料") + FeedLine(cp("乾草")), 2, 2, 0, 0, 0, {}, {1},
-         "・飼料名 1 件（1 行目）に保存できない文字があり、「?」などに置き換えました。"},
+         "・飼料名 1 件（1 行目）にシフト JIS (CP932) で保存できない文字があり、「?」などに置き換えました。"},
         {"lone lead byte", FeedLine(cp("乾草")) + FeedLine(cp("稲わら") + "\x88"), 2, 2, 0, 0, 0, {}, {2},
-         "・飼料名 1 件（2 行目）に保存できない文字があり、「?」などに置き換えました。"},
+         "・飼料名 1 件（2 行目）にシフト JIS (CP932) で保存できない文字があり、「?」などに置き換えました。"},
         {"one feed, every value -50", FeedLine(cp("稲わら"), "-50,-50,-50,-50,-50,-50,-50,-50,-50,-50,-50,-50"), 1, 0, 0,
          0, 0, {1}, {}, "・DM が 0 以下の飼料 1 件（1 行目）は、保存すると残りません。"},
         {"cut inside a quote", "\"" + cp("配合飼料") + ",88,14,11", 1, 0, 0, 0, 1, {1}, {},

@@ -323,7 +323,7 @@ TEST_P(ReaderLimits, FifoDoesNotBlock) {
 
 TEST_P(ReaderLimits, FarTooLargeIsNotRead) {
     const std::string p = PathOf(GetParam().file);
-    Put(p, "");
+    Put(p, "BW=1\r\n"); // a settings file with no known key is not read, whatever its size
     fs::resize_file(p, GetParam().limit + 1); // sparse: costs no disk
     EXPECT_EQ(Read(), Expected(FileStatus::TooLarge));
     fs::resize_file(p, GetParam().limit);

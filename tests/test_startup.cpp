@@ -328,18 +328,26 @@ TEST_F(StartupTest, CloseBoxWithNothingUnsavedEnds) {
     EXPECT_EQ(QFileInfo(FoodPath()).size(), 0) << "FoodFileSave 1 never saves by itself";
 }
 
+// The exit creates the missing file only when the user put something into the library: a
+// path the settings name wrongly must not become a real, empty library.
 TEST_F(StartupTest, MissingFeedFileStartsEmptyAndSaysWhich) {
     const QString missing = File(QStringLiteral("無い.zkf"));
-    Prepare([&](Settings& s) { s.FoodFile = StdStr(missing); });
-    ScriptedMsgBox boxes;
-    boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + missing +
-                            QStringLiteral("\r飼料の登録がない状態で始めます。"));
-    Start();
-    EXPECT_TRUE(frm->isVisible());
-    EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
-    Child<QAction>(frm.get(), "MnuQuite")->trigger();
-    EXPECT_TRUE(frm->Ended());
-    EXPECT_TRUE(QFileInfo::exists(missing)) << "nothing was lost, so the library is saved as usual";
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        state = AppState{};
+        Prepare([&](Settings& s) { s.FoodFile = StdStr(missing); });
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + missing +
+                                QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        Start();
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
+        if (changed) EditLibrary();
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(QFileInfo::exists(missing), changed);
+        frm.reset();
+    }
 }
 
 TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {

@@ -6,6 +6,7 @@
 #include "state/Numbers.h"
 #include "ui/dialogs/CowFieldCheck.h"
 #include "ui/main/FoodFileMessage.h"
+#include "ui/main/Main.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/MsgBox.h"
@@ -228,7 +229,7 @@ void FrmIni::Ok() {
     s.ClipOption = chkClip->isChecked() ? 1 : 0;
 
     const std::string dir = StdStr(m_programDir);
-    if (WriteSettings(dir, s) != FileStatus::Ok)
+    if (WriteSettingsKeepingOld(m_state, dir) != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
     m_state.CurUserName = s.UserName;
     // The file in use is the one the settings name, read or not, so the library goes

@@ -7,6 +7,7 @@
 #include "files/SettingsFile.h"
 #include "ui/dialogs/frmEnd.h"
 #include "ui/main/FoodFileMessage.h"
+#include "ui/main/Main.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
@@ -97,7 +98,9 @@ void FrmMain::ExitRequest() {
     const bool unchanged = !m_state.FoodChanged;
     // A library that is only a stand-in for a file that was not read, and that the user
     // did not change, is not saved over that file: there is nothing of the user's to save.
-    const bool standIn = unchanged && in.notRead;
+    // Nor is a file the settings named that was not there: the exit never creates it.
+    const bool standIn = unchanged && (in.notRead || (in.status == FileStatus::NotFound &&
+                                                      m_state.CurrentFoodFile == m_missingAtStart));
     // Nor is an unchanged library that its file holds and that cannot be written (a shared,
     // write-protected library): trying would only fail at every exit.
     const bool cannotWrite = unchanged && in.status == FileStatus::Ok && !CanReplaceFile(m_state.CurrentFoodFile);
@@ -136,7 +139,7 @@ void FrmMain::EndProgram() {
         m_state.Settings.Ml = static_cast<float>(TwX(frameGeometry().x()));
         m_state.Settings.Mt = static_cast<float>(TwY(frameGeometry().y()));
     }
-    if (m_writeSettings && WriteSettings(StdStr(m_dataDir), m_state.Settings) != FileStatus::Ok)
+    if (m_writeSettings && WriteSettingsKeepingOld(m_state, StdStr(m_dataDir)) != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(StdStr(m_dataDir))), kMbExclamation);
     m_ended = true;
     close();

@@ -68,8 +68,14 @@ QString LinesText(const std::vector<int>& lines) {
 
 } // namespace
 
+QString EncodingText(TextEncoding e) {
+    return QStringLiteral("・このファイルは %1 で書かれているため、%1 として読み込みました。保存するとシフト JIS (CP932) で書き込みます。")
+        .arg(QString::fromUtf8(TextEncodingName(e)));
+}
+
 QStringList FoodFileLossLines(const FoodFileLoss& loss) {
     QStringList lines;
+    if (loss.Encoding != TextEncoding::Cp932) lines << EncodingText(loss.Encoding);
     if (loss.BeyondLimit > 0)
         lines << QStringLiteral("・飼料は 300 件までしか登録できないため、301 件目から後の %1 件（%2 行目から）は読み込みません。")
                      .arg(loss.BeyondLimit)
@@ -82,7 +88,7 @@ QStringList FoodFileLossLines(const FoodFileLoss& loss) {
         lines << QStringLiteral("・%1 行目の「\"」が閉じていないため、そこからファイルの終わりまでを一つの項目として読みました。")
                      .arg(loss.UnclosedQuoteLine);
     if (!loss.AlteredNameLines.empty())
-        lines << QStringLiteral("・飼料名 %1 件（%2）に保存できない文字があり、「?」などに置き換えました。")
+        lines << QStringLiteral("・飼料名 %1 件（%2）にシフト JIS (CP932) で保存できない文字があり、「?」などに置き換えました。")
                      .arg(loss.AlteredNameLines.size())
                      .arg(LinesText(loss.AlteredNameLines));
     return lines;

@@ -22,6 +22,10 @@ void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QSt
 // The same for a caller that kept no fault: the file is looked at again to find it.
 void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QString& instead);
 
+// "・このファイルは UTF-8 で書かれているため、…": a text file read in another encoding than the
+// format's.
+QString EncodingText(TextEncoding e);
+
 // What reading a feed file left out or changed, one line for each kind, each naming the
 // feeds' lines; empty when the file was read whole.
 QStringList FoodFileLossLines(const FoodFileLoss& loss);

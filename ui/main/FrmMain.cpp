@@ -304,6 +304,7 @@ void FrmMain::LoadFoodFile() {
     }
     // What the file holds is not in the library: it is kept before anything replaces it.
     if (st != FileStatus::NotFound) m_state.KeepOnReplace.insert(m_state.CurrentFoodFile);
+    else m_missingAtStart = m_state.CurrentFoodFile;
     ReportFoodFileNotRead(st, m_state.CurrentFoodFile, QStringLiteral("飼料の登録がない状態で始めます。"), fault);
 }
 

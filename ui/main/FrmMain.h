@@ -192,6 +192,7 @@ private:
     QPointer<FrmClip> m_clipWindow;
     ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
+    std::string m_missingAtStart; // the feed file the settings named, when it was not there
     bool m_ended = false;
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
