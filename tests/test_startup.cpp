@@ -7,6 +7,7 @@
 #include "files/SettingsFile.h"
 #include "state/Cp932.h"
 #include "tests/LossyFeedFiles.h"
+#include "tests/TextFixtures.h"
 #include "tests/support/GuiTest.h"
 #include "ui/dialogs/frmEnd.h"
 #include "ui/main/FrmMain.h"
@@ -646,6 +647,115 @@ TEST_F(StartupTest, StaleTemporariesOfTheFilesInUseGoAtStart) {
     for (const QString& name : stale) EXPECT_FALSE(QFileInfo::exists(File(name))) << name.toStdString();
     for (const QString& name : kept) EXPECT_TRUE(QFileInfo::exists(File(name))) << name.toStdString();
     EXPECT_EQ(QFileInfo(File(QStringLiteral("Sekkei.zkp"))).size(), 567000);
+}
+
+namespace {
+
+QString EncodingLine(const char* told) {
+    const QString e = QString::fromUtf8(told);
+    return QStringLiteral("・このファイルは %1 で書かれているため、%1 として読み込みました。保存するとシフト JIS (CP932) で書き込みます。").arg(e);
+}
+
+const std::string kTwoFeeds = "\"配合飼料\",88,14,11,72,3.2,2.6,.5,.4,8,12,20,62\r\n\"乾草 ソ表\",86,7,4,50,2,1.8,.4,.2,30,35,60,40\r\n";
+
+} // namespace
+
+// Settings saved by an editor in each encoding, naming a real library by a Japanese path:
+// read as saved, the library found, the user told once; the exit writes code page 932 and
+// keeps the original. Binary bytes are an unreadable settings file, never rewritten, and
+// the default feed file they leave in use is not created by the exit.
+TEST_F(StartupTest, SettingsFileSavedByAnEditorInAnyEncoding) {
+    const QString ini = File(QStringLiteral("zkt_win.ini"));
+    const QString library = File(QStringLiteral("Food 飼料.zkf"));
+    for (const SavedAs& e : EverySaving()) {
+        SCOPED_TRACE(e.name);
+        state = AppState{};
+        for (const QString& f : QDir(Dir()).entryList(QDir::Files)) QFile::remove(File(f));
+        Put(library, *EncodeCp932(kTwoFeeds));
+        ASSERT_EQ(MakeSekkeiFile(StdStr(File(QStringLiteral("Sekkei.zkp")))), FileStatus::Ok);
+        Settings saved = FirstRunSettings(StdStr(Dir()));
+        saved.FoodFile = StdStr(library);
+        saved.DefaultCow.BW = 480;
+        FileStatus st;
+        const std::string original = SavedBytes(e.as, *DecodeCp932(FormatSettings(saved, st)));
+        Put(ini, original);
+        const bool binary = e.as == Saved::Binary, cp932 = e.as == Saved::Cp932;
+        ScriptedMsgBox boxes;
+        if (binary) {
+            boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込めません。\r") + ini +
+                                    QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"));
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + FoodPath() +
+                                    QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        } else if (!cp932) {
+            boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込みました。\r") + ini + QLatin1Char('\r') +
+                                    EncodingLine(e.told) +
+                                    QStringLiteral("\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") + ini +
+                                    QStringLiteral(".bak"));
+        }
+        Start();
+        EXPECT_EQ(state.Cow.BW, binary ? 500 : 480);
+        if (!binary) {
+            EXPECT_EQ(state.CurrentFoodFile, StdStr(library));
+            EXPECT_EQ(state.CurUserName, "ユーザー");
+            EXPECT_EQ(state.FoodTable[1].FoodName, "配合飼料");
+        }
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(QFileInfo::exists(ini + QStringLiteral(".bak")), !binary && !cp932);
+        if (binary) {
+            EXPECT_EQ(Get(ini), original);
+            EXPECT_FALSE(QFileInfo::exists(FoodPath())) << "the exit creates no file the user never had";
+        } else {
+            EXPECT_EQ(Get(ini), FormatSettings(state.Settings, st));
+            EXPECT_EQ(SettingsOnDisk().FoodFile, StdStr(library));
+            if (!cp932) {
+                EXPECT_EQ(Get(ini + QStringLiteral(".bak")), original);
+            }
+        }
+        EXPECT_EQ(Get(library), *EncodeCp932(kTwoFeeds));
+        frm.reset();
+    }
+}
+
+// A feed file saved by an editor in each encoding: its names read whole, the user told once;
+// the exit writes code page 932 and keeps the original. Binary bytes are refused and left.
+TEST_F(StartupTest, FeedFileSavedByAnEditorInAnyEncoding) {
+    const QString bak = FoodPath() + QStringLiteral(".bak");
+    for (const SavedAs& e : EverySaving()) {
+        SCOPED_TRACE(e.name);
+        state = AppState{};
+        QFile::remove(bak);
+        const std::string original = SavedBytes(e.as, kTwoFeeds);
+        Put(FoodPath(), original);
+        Prepare();
+        const bool binary = e.as == Saved::Binary, cp932 = e.as == Saved::Cp932;
+        ScriptedMsgBox boxes;
+        if (binary) {
+            boxes.Answer(kIdOk);
+        } else if (!cp932) {
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込みましたが、次のものはファイルのとおりには残りません。\r") +
+                                    FoodPath() + QLatin1Char('\r') + EncodingLine(e.told) +
+                                    QStringLiteral("\rファイルにある飼料 2 件のうち、保存されるのは 2 件です。\r\r"
+                                                   "初めて保存するときに、元のファイルを次の名前で残します。\r") +
+                                    bak);
+        }
+        Start();
+        if (binary) {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("飼料成分ファイルを読み込めません。\r") + FoodPath()));
+        } else {
+            EXPECT_EQ(state.FoodTable[1].FoodName, "配合飼料");
+            EXPECT_EQ(state.FoodTable[2].FoodName, "乾草 ソ表");
+        }
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(Get(FoodPath()), binary ? original : *EncodeCp932(kTwoFeeds));
+        EXPECT_EQ(QFileInfo::exists(bak), !binary && !cp932);
+        if (!binary && !cp932) {
+            EXPECT_EQ(Get(bak), original);
+        }
+        frm.reset();
+    }
 }
 
 TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
