@@ -58,7 +58,9 @@ FileStatus FormatClipFile(const ClipState& clip, std::string& bytes) {
     return FileStatus::Ok;
 }
 
-FileStatus ParseClipFile(std::string_view file, ClipState& clip, ClipFileText* text) {
+FileStatus ParseClipFile(std::string_view bytes, ClipState& clip) { return ParseClipFileText(bytes, clip, nullptr); }
+
+FileStatus ParseClipFileText(std::string_view file, ClipState& clip, ClipFileText* text) {
     const DecodedText decoded = DecodeTextFile(file);
     if (decoded.Text.find('\0') != std::string::npos) return FileStatus::BadFormat;
     ClipFileText found;
@@ -87,7 +89,7 @@ FileStatus WriteClipFile(const std::string& path, const ClipState& clip) {
 FileStatus ReadClipFile(const std::string& path, ClipState& clip, ClipFileText* text) {
     std::string bytes;
     if (const FileStatus st = ReadWholeFile(path, bytes, kMaxClipFileBytes); st != FileStatus::Ok) return st;
-    return ParseClipFile(bytes, clip, text);
+    return ParseClipFileText(bytes, clip, text);
 }
 
 FileStatus WriteClipFileKeepingOld(const std::string& path, const ClipState& clip, std::string& backupPath) {

@@ -39,6 +39,7 @@ FileStatus WriteClipFileKeepingOld(const std::string& path, const ClipState& cli
 
 // The same without the file.
 FileStatus FormatClipFile(const ClipState& clip, std::string& bytes);
-FileStatus ParseClipFile(std::string_view bytes, ClipState& clip, ClipFileText* text = nullptr);
+FileStatus ParseClipFile(std::string_view bytes, ClipState& clip);
+FileStatus ParseClipFileText(std::string_view bytes, ClipState& clip, ClipFileText* text);
 
 } // namespace zkt

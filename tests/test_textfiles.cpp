@@ -92,7 +92,7 @@ TEST(TextFiles, EachFormatIsReadInTheEncodingItWasSavedIn) {
             SCOPED_TRACE("clip file");
             auto clip = std::make_unique<ClipState>();
             ClipFileText text;
-            const FileStatus st = ParseClipFile(SavedBytes(s.as, clipText), *clip, &text);
+            const FileStatus st = ParseClipFileText(SavedBytes(s.as, clipText), *clip, &text);
             if (binary) {
                 EXPECT_EQ(st, FileStatus::BadFormat);
             } else {
