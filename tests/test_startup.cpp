@@ -432,6 +432,9 @@ TEST_F(StartupTest, FeedFileWithOneBadCharacterIsNeverReplacedSilently) {
                 auto* d = qobject_cast<frmEnd*>(w);
                 ASSERT_NE(d, nullptr);
                 endDialog = true;
+                EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+                EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルは更新していません。"));
+                ExpectTextsFit(d);
                 Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->setChecked(true);
                 Child<QPushButton>(d, "cmdOk")->click();
             });
@@ -783,7 +786,8 @@ TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
         auto* d = qobject_cast<frmEnd*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
-        EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルを保存できませんでした。"));
+        EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルを保存できません。"));
+        ExpectTextsFit(d);
         Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->setChecked(true);
         Child<QPushButton>(d, "cmdOk")->click();
         EXPECT_TRUE(d->isVisible());

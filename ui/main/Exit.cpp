@@ -122,8 +122,8 @@ void FrmMain::ExitRequest() {
     if (notSaved) {
         // Saving again would fail again: ending without it is offered first.
         dialog.SayNotSaved(*notSaved == FoodSave::ReadOnly   ? QStringLiteral("飼料成分ファイルは書込禁止です。")
-                           : *notSaved == FoodSave::Declined ? QStringLiteral("飼料成分ファイルは置き換えていません。")
-                                                             : QStringLiteral("飼料成分ファイルを保存できませんでした。"));
+                           : *notSaved == FoodSave::Declined ? QStringLiteral("飼料成分ファイルは更新していません。")
+                                                             : QStringLiteral("飼料成分ファイルを保存できません。"));
     }
     dialog.exec();
     if (!m_state.FoodChanged && !m_state.SekkeiChanged) EndProgram();
