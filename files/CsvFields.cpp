@@ -49,11 +49,18 @@ std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
 }
 
 int CsvFieldReader::FieldLine() const {
-    int line = 1;
-    const std::string_view before = m_bytes.substr(0, std::min(m_fieldStart, m_bytes.size()));
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] == '\n' || (before[i] == '\r' && (i + 1 == before.size() || before[i + 1] != '\n'))) ++line;
-    return line;
+    // Counted on from the last call, so that asking at every record stays linear. A field
+    // never begins between the CR and the LF of one line end.
+    const std::size_t end = std::min(m_fieldStart, m_bytes.size());
+    if (end < m_countedTo) {
+        m_countedTo = 0;
+        m_countedLines = 1;
+    }
+    for (std::size_t i = m_countedTo; i < end; ++i)
+        if (m_bytes[i] == '\n' || (m_bytes[i] == '\r' && (i + 1 >= m_bytes.size() || m_bytes[i + 1] != '\n')))
+            ++m_countedLines;
+    m_countedTo = end;
+    return m_countedLines;
 }
 
 void AppendQuoted(std::string& out, std::string_view cp932) {

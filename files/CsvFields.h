@@ -40,6 +40,8 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_fieldStart = 0;
     bool m_unclosed = false;
+    mutable std::size_t m_countedTo = 0; // FieldLine's count so far: lines before this byte
+    mutable int m_countedLines = 1;
 };
 
 // Appends a text between double quotes. There is no escape for a double quote inside, so
