@@ -720,6 +720,27 @@ TEST_F(StartupTest, SettingsFileSavedByAnEditorInAnyEncoding) {
     }
 }
 
+// A character code page 932 cannot hold is never made "?" without a word: the message says
+// which line, and the original stays beside the rewritten file.
+TEST_F(StartupTest, SettingsCharacterThatCodePage932CannotHoldIsTold) {
+    Prepare();
+    const QString ini = File(QStringLiteral("zkt_win.ini"));
+    std::string text = *DecodeCp932(Get(ini));
+    text.replace(text.find("ユーザー"), std::string("ユーザー").size(), "牛🐄");
+    Put(ini, text);
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込みました。\r") + ini + QLatin1Char('\r') + EncodingLine("UTF-8") +
+                            QStringLiteral("\r・2 行目にシフト JIS (CP932) で保存できない文字があり、「?」に置き換えました。"
+                                           "\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") +
+                            ini + QStringLiteral(".bak"));
+    Start();
+    EXPECT_EQ(state.CurUserName, "牛?");
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_EQ(Get(ini + QStringLiteral(".bak")), text);
+    EXPECT_EQ(SettingsOnDisk().UserName, "牛?");
+}
+
 // A feed file saved by an editor in each encoding: its names read whole, the user told once;
 // the exit writes code page 932 and keeps the original. Binary bytes are refused and left.
 TEST_F(StartupTest, FeedFileSavedByAnEditorInAnyEncoding) {
