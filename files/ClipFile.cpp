@@ -58,13 +58,26 @@ FileStatus FormatClipFile(const ClipState& clip, std::string& bytes) {
     return FileStatus::Ok;
 }
 
-FileStatus ParseClipFile(std::string_view bytes, ClipState& clip) {
-    CsvFieldReader in(bytes);
+FileStatus ParseClipFile(std::string_view bytes, ClipState& clip) { return ParseClipFileText(bytes, clip, nullptr); }
+
+FileStatus ParseClipFileText(std::string_view file, ClipState& clip, ClipFileText* text) {
+    const DecodedText decoded = DecodeTextFile(file);
+    if (decoded.Text.find('\0') != std::string::npos) return FileStatus::BadFormat;
+    ClipFileText found;
+    found.Encoding = decoded.Encoding;
+    CsvFieldReader in(decoded.Text);
+    FileStatus st = FileStatus::Ok;
     for (int k = 0; k < kClipFileItems; ++k) {
-        if (in.AtEnd()) return FileStatus::BadFormat;
-        CellOfItem(clip, k) = DecodeCp932Lenient(in.Next(), "?");
+        if (in.AtEnd()) {
+            st = FileStatus::BadFormat;
+            break;
+        }
+        bool altered = false;
+        CellOfItem(clip, k) = TextPiece(decoded.Encoding, in.Next(), altered);
+        found.AlteredItems += altered ? 1 : 0;
     }
-    return FileStatus::Ok;
+    if (text) *text = found;
+    return st;
 }
 
 FileStatus WriteClipFile(const std::string& path, const ClipState& clip) {
@@ -73,10 +86,17 @@ FileStatus WriteClipFile(const std::string& path, const ClipState& clip) {
     return ReplaceFile(path, bytes);
 }
 
-FileStatus ReadClipFile(const std::string& path, ClipState& clip) {
+FileStatus ReadClipFile(const std::string& path, ClipState& clip, ClipFileText* text) {
     std::string bytes;
     if (const FileStatus st = ReadWholeFile(path, bytes, kMaxClipFileBytes); st != FileStatus::Ok) return st;
-    return ParseClipFile(bytes, clip);
+    return ParseClipFileText(bytes, clip, text);
+}
+
+FileStatus WriteClipFileKeepingOld(const std::string& path, const ClipState& clip, std::string& backupPath) {
+    backupPath.clear();
+    std::string bytes;
+    if (const FileStatus st = FormatClipFile(clip, bytes); st != FileStatus::Ok) return st;
+    return ReplaceFileKeepingOld(path, bytes, backupPath);
 }
 
 } // namespace zkt

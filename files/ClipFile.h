@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileStatus.h"
+#include "files/TextEncoding.h"
 #include "state/ClipTable.h"
 
 #include <cstddef>
@@ -23,10 +24,22 @@ FileStatus WriteClipFile(const std::string& path, const ClipState& clip);
 // before its 420th item gives BadFormat, and the cells read before its end keep what was
 // read (the caller then offers to clear the clip). A file beyond kMaxClipFileBytes is
 // TooLarge and changes nothing.
-FileStatus ReadClipFile(const std::string& path, ClipState& clip);
+// `text`, when given, receives the file's encoding (decoded by DecodeTextFile's rule) and
+// how many items a save cannot write back as they stand ("?" in their place). A NUL byte,
+// which no text holds, gives BadFormat and changes nothing.
+struct ClipFileText {
+    TextEncoding Encoding = TextEncoding::Cp932;
+    int AlteredItems = 0;
+};
+FileStatus ReadClipFile(const std::string& path, ClipState& clip, ClipFileText* text = nullptr);
+
+// WriteClipFile that first keeps the file as it is under BackupName(path) (`backupPath`);
+// when that cannot be done nothing is written.
+FileStatus WriteClipFileKeepingOld(const std::string& path, const ClipState& clip, std::string& backupPath);
 
 // The same without the file.
 FileStatus FormatClipFile(const ClipState& clip, std::string& bytes);
 FileStatus ParseClipFile(std::string_view bytes, ClipState& clip);
+FileStatus ParseClipFileText(std::string_view bytes, ClipState& clip, ClipFileText* text);
 
 } // namespace zkt

@@ -21,11 +21,15 @@ std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
     const std::size_t size = m_bytes.size();
     while (m_pos < size && IsBlank(m_bytes[m_pos])) ++m_pos;
     m_fieldStart = m_pos;
+    m_unclosed = false;
     std::string_view field;
     if (m_pos < size && m_bytes[m_pos] == '"') {
         const std::size_t start = m_pos + 1;
         std::size_t close = m_bytes.find('"', start);
-        if (close == std::string_view::npos) close = size;
+        if (close == std::string_view::npos) {
+            close = size;
+            m_unclosed = true;
+        }
         field = m_bytes.substr(start, close - start);
         m_pos = close < size ? close + 1 : size;
         while (m_pos < size && !EndsField(m_bytes[m_pos])) ++m_pos;
@@ -45,11 +49,18 @@ std::string_view CsvFieldReader::Next(bool keepTrailingBlanks) {
 }
 
 int CsvFieldReader::FieldLine() const {
-    int line = 1;
-    const std::string_view before = m_bytes.substr(0, std::min(m_fieldStart, m_bytes.size()));
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] == '\n' || (before[i] == '\r' && (i + 1 == before.size() || before[i + 1] != '\n'))) ++line;
-    return line;
+    // Counted on from the last call, so that asking at every record stays linear. A field
+    // never begins between the CR and the LF of one line end.
+    const std::size_t end = std::min(m_fieldStart, m_bytes.size());
+    if (end < m_countedTo) {
+        m_countedTo = 0;
+        m_countedLines = 1;
+    }
+    for (std::size_t i = m_countedTo; i < end; ++i)
+        if (m_bytes[i] == '\n' || (m_bytes[i] == '\r' && (i + 1 >= m_bytes.size() || m_bytes[i + 1] != '\n')))
+            ++m_countedLines;
+    m_countedTo = end;
+    return m_countedLines;
 }
 
 void AppendQuoted(std::string& out, std::string_view cp932) {

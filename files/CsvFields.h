@@ -31,10 +31,17 @@ public:
     // refuses a field can say where it stands.
     int FieldLine() const;
 
+    // Whether the field last returned by Next opened a double quote that nothing closes:
+    // it then holds the rest of the file.
+    bool FieldUnclosed() const { return m_unclosed; }
+
 private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
     std::size_t m_fieldStart = 0;
+    bool m_unclosed = false;
+    mutable std::size_t m_countedTo = 0; // FieldLine's count so far: lines before this byte
+    mutable int m_countedLines = 1;
 };
 
 // Appends a text between double quotes. There is no escape for a double quote inside, so

@@ -3,6 +3,7 @@
 
 #include "files/CsvFields.h"
 #include "files/SafeFile.h"
+#include "files/TextEncoding.h"
 #include "state/Cp932.h"
 #include "state/Numbers.h"
 
@@ -38,8 +39,32 @@ const char* FoodFieldName(int field) {
     return field >= 0 && field <= kFoodValues ? kNames[field] : "";
 }
 
-FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault* fault) {
+namespace {
+
+// A name as the library holds it; `altered` when a save cannot write it back as the file
+// has it: a byte that is not code page 932 (it becomes "?"), or a double quote inside an
+// unquoted name (written as an apostrophe).
+std::string NameOfField(TextEncoding e, std::string_view raw, bool& altered) {
+    std::string name = TextPiece(e, raw, altered);
+    altered = altered || raw.find('"') != std::string_view::npos;
+    return name;
+}
+
+} // namespace
+
+int FeedsToWrite(const FoodTable& table) {
+    int n = 0;
+    for (int code = 1; code <= kFoods; ++code) n += table[code].ValueOrZero(DM) > 0 ? 1 : 0;
+    return n;
+}
+
+FileStatus ParseFoodFile(std::string_view file, FoodTable& table, FoodFileFault* fault, FoodFileLoss* loss) {
     FoodFileFault found;
+    FoodFileLoss lost;
+    const DecodedText decoded = DecodeTextFile(file);
+    const std::string_view bytes = decoded.Text;
+    const TextEncoding encoding = lost.Encoding = decoded.Encoding;
+    bool unused = false;
     const auto refuse = [&](FoodFileFault f) {
         if (fault) *fault = std::move(f);
         return FileStatus::BadFormat;
@@ -53,15 +78,31 @@ FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault
     }
     for (FoodRecord& food : table) food = FoodRecord{};
     CsvFieldReader in(WithoutEofMark(bytes));
-    for (int code = 1; code <= kFoods; ++code) {
+    const auto noteUnclosed = [&] {
+        if (in.FieldUnclosed() && lost.UnclosedQuoteLine == 0) lost.UnclosedQuoteLine = in.FieldLine();
+    };
+    for (int code = 1;; ++code) {
         // Blank lines between feeds and at the end of the file are not feeds.
         in.SkipBlankLines();
         if (in.AtEnd()) break;
+        ++lost.FeedsInFile;
+        if (code > kFoods) {
+            // Counted, so that the user learns what the library leaves out; never read.
+            (void)in.Next();
+            if (lost.BeyondLimit++ == 0) lost.BeyondFirstLine = in.FieldLine();
+            for (int i = 1; i <= kFoodValues; ++i) (void)in.Next();
+            continue;
+        }
         FoodRecord& food = table[code];
-        food.FoodName = DecodeCp932Lenient(in.Next(/*keepTrailingBlanks=*/true), "?");
+        bool altered = false;
+        food.FoodName = NameOfField(encoding, in.Next(/*keepTrailingBlanks=*/true), altered);
+        const int line = in.FieldLine();
+        noteUnclosed();
+        if (altered) lost.AlteredNameLines.push_back(line);
         // A last feed cut short reads its missing values as empty fields, that is 0.
         for (int i = 1; i <= kFoodValues; ++i) {
             const std::string_view text = in.Next();
+            noteUnclosed();
             const auto number = ParseFileNumber(text);
             const auto value = number ? SingleOf(*number) : std::nullopt;
             if (!value) {
@@ -70,12 +111,14 @@ FileStatus ParseFoodFile(std::string_view bytes, FoodTable& table, FoodFileFault
                 found.Code = code;
                 found.Field = i;
                 found.Name = food.FoodName;
-                found.Text = DecodeCp932Lenient(text, "?");
+                found.Text = TextPiece(encoding, text, unused);
                 return refuse(std::move(found));
             }
             food.FoodValue[i] = *value;
         }
+        if (!(food.ValueOrZero(DM) > 0)) lost.NoDmLines.push_back(line);
     }
+    if (loss) *loss = std::move(lost);
     return FileStatus::Ok;
 }
 
@@ -100,11 +143,11 @@ FileStatus FormatFoodFile(const FoodTable& table, std::string& bytes) {
     return FileStatus::Ok;
 }
 
-FileStatus ReadFoodFile(const std::string& path, FoodTable& table, FoodFileFault* fault) {
+FileStatus ReadFoodFile(const std::string& path, FoodTable& table, FoodFileFault* fault, FoodFileLoss* loss) {
     std::string bytes;
     if (const FileStatus st = ReadWholeFile(path, bytes, kMaxFoodFileBytes); st != FileStatus::Ok) return st;
     auto read = std::make_unique<FoodTable>();
-    if (const FileStatus st = ParseFoodFile(bytes, *read, fault); st != FileStatus::Ok) return st;
+    if (const FileStatus st = ParseFoodFile(bytes, *read, fault, loss); st != FileStatus::Ok) return st;
     table = std::move(*read);
     return FileStatus::Ok;
 }
@@ -115,8 +158,8 @@ FileStatus WriteFoodFile(const std::string& path, const FoodTable& table) {
     return ReplaceFile(path, bytes);
 }
 
-FileStatus ReadFoodFile(AppState& s, FoodFileFault* fault) {
-    const FileStatus st = ReadFoodFile(s.CurrentFoodFile, s.FoodTable, fault);
+FileStatus ReadFoodFile(AppState& s, FoodFileFault* fault, FoodFileLoss* loss) {
+    const FileStatus st = ReadFoodFile(s.CurrentFoodFile, s.FoodTable, fault, loss);
     if (st == FileStatus::Ok) s.FoodChanged = false;
     return st;
 }

@@ -11,6 +11,7 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace zkt {
@@ -220,23 +221,37 @@ std::string Target(const std::string& path) {
     return path;
 }
 
-// Removes the temporary files that a save of `target` killed half-way left beside it; a
-// save that is under way elsewhere at this moment then fails and says so, losing nothing.
-void RemoveLeftovers(const std::string& target) {
+// Removes the temporary files of a save of `target` that `stale` picks; how many went.
+int RemoveTemporaries(const std::string& target, const std::function<bool(const struct stat&)>& stale) {
     const std::filesystem::path p(target);
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
     const std::string base = p.filename().string();
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
+    if (!dir) return 0;
     const int dfd = ::dirfd(dir);
+    int removed = 0;
     while (const dirent* e = ::readdir(dir)) {
         struct stat st{};
         if (IsTempFileOf(base, e->d_name) && ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
-            (void)::unlinkat(dfd, e->d_name, 0);
+            S_ISREG(st.st_mode) && stale(st) && ::unlinkat(dfd, e->d_name, 0) == 0)
+            ++removed;
     }
     ::closedir(dir);
+    return removed;
 }
+
+// Removes the temporary files that a save of `target` killed half-way left beside it; a
+// save that is under way elsewhere at this moment then fails and says so, losing nothing.
+void RemoveLeftovers(const std::string& target) {
+    (void)RemoveTemporaries(target, [](const struct stat&) { return true; });
+}
+
+// When this process began, as near as the core can tell: when its static data was set up.
+const struct timespec kProcessStart = [] {
+    struct timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
 
 // Makes the rename itself durable, not only the data.
 void SyncFolderOf(const std::string& target) {
@@ -247,6 +262,14 @@ void SyncFolderOf(const std::string& target) {
 }
 
 } // namespace
+
+int RemoveStaleTemporaries(const std::string& target) {
+    if (target.empty()) return 0;
+    return RemoveTemporaries(Target(target), [](const struct stat& st) {
+        const struct timespec& m = st.st_mtim;
+        return m.tv_sec < kProcessStart.tv_sec || (m.tv_sec == kProcessStart.tv_sec && m.tv_nsec < kProcessStart.tv_nsec);
+    });
+}
 
 namespace {
 

@@ -61,6 +61,12 @@ FileStatus CopyFile(const std::string& from, const std::string& to);
 inline constexpr std::string_view kTempInfix = ".zkt-";
 bool IsTempFileOf(std::string_view target, std::string_view name);
 
+// Removes the temporary files of `target` (regular files of exactly that pattern) that are
+// older than this process: saves killed half-way, which a file written in place (the design
+// file) or seldom saved (a clip file) would otherwise keep for ever. Younger ones may
+// belong to a save under way in another copy of the program, and stay. How many went.
+int RemoveStaleTemporaries(const std::string& target);
+
 // A file descriptor that is closed when it goes.
 class Fd {
 public:

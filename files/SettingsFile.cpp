@@ -2,6 +2,7 @@
 #include "files/SettingsFile.h"
 
 #include "files/SafeFile.h"
+#include "files/TextEncoding.h"
 #include "state/Cp932.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
@@ -52,39 +53,52 @@ const Key kKeys[] = {
      }},
 };
 
-void ParseLine(std::string_view raw, Settings& s) {
-    if (raw.empty() || raw[0] == '[') return;
+// Whether the line held a known key.
+bool ParseLine(TextEncoding encoding, std::string_view raw, Settings& s, bool& altered) {
+    altered = false;
+    if (raw.empty() || raw[0] == '[') return false;
     // CP932 keeps CR and LF out of double-byte characters, so lines split before decoding.
     // A byte that is not CP932 reads as "?", so the file can always be written back; so
     // does a NUL byte, which no text holds and which would be written back into the file.
     std::string bytes(raw);
     std::replace(bytes.begin(), bytes.end(), '\0', '?');
-    const std::string line = DecodeCp932Lenient(bytes, "?");
+    const std::string line = TextPiece(encoding, bytes, altered);
+    altered = altered || bytes != raw;
     for (const Key& key : kKeys) {
         if (line.compare(0, key.prefix.size(), key.prefix) == 0) {
             key.store(s, line.substr(key.prefix.size()));
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 } // namespace
 
 std::string SettingsPath(std::string_view programDir) { return JoinPath(programDir, kSettingsName); }
 
-void ParseSettings(std::string_view bytes, Settings& settings) {
+SettingsText ParseSettings(std::string_view file, Settings& settings) {
+    SettingsText info;
+    const DecodedText decoded = DecodeTextFile(file);
+    info.Encoding = decoded.Encoding;
+    const std::string_view bytes = decoded.Text;
     size_t start = 0;
+    int lineNo = 1;
     while (start < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = bytes.size();
-        ParseLine(bytes.substr(start, end - start), settings);
+        bool altered = false;
+        if (ParseLine(info.Encoding, bytes.substr(start, end - start), settings, altered)) ++info.KeysFound;
+        if (altered) info.AlteredLines.push_back(lineNo);
         if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
+        ++lineNo;
     }
+    return info;
 }
 
-SettingsRead ReadSettings(std::string_view programDir, Settings& settings) {
+SettingsRead ReadSettings(std::string_view programDir, Settings& settings, SettingsText* text) {
     const std::string path = SettingsPath(programDir);
     std::string bytes;
     switch (ReadWholeFile(path, bytes, kMaxSettingsBytes)) {
@@ -92,7 +106,13 @@ SettingsRead ReadSettings(std::string_view programDir, Settings& settings) {
     case FileStatus::NotFound: return SettingsRead::Missing;
     default: return SettingsRead::Unreadable;
     }
-    ParseSettings(bytes, settings);
+    // A file without a single known key is no settings file of ours (binary, or text this
+    // reader cannot decode): read, it would replace the user's paths by empty ones.
+    Settings read = settings;
+    const SettingsText info = ParseSettings(bytes, read);
+    if (info.KeysFound == 0) return SettingsRead::Unreadable;
+    settings = std::move(read);
+    if (text) *text = info;
     return SettingsRead::Read;
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "files/FileStatus.h"
+#include "files/TextEncoding.h"
 #include "state/AppState.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zkt {
 
@@ -24,12 +26,22 @@ enum class SettingsRead {
                 // it must not be overwritten by first-run values
 };
 
+// What reading the settings file found besides the values: how many lines held a known
+// key, the file's encoding (decoded by DecodeTextFile's rule; a save writes code page 932),
+// and the lines whose text a save cannot write back as it stands ("?" in their place).
+struct SettingsText {
+    int KeysFound = 0;
+    TextEncoding Encoding = TextEncoding::Cp932;
+    std::vector<int> AlteredLines;
+};
+
 // Reads the settings file of the program directory into `settings`. Keys the file lacks
-// leave their values as they were.
-SettingsRead ReadSettings(std::string_view programDir, Settings& settings);
+// leave their values as they were. A file in which no known key is found is Unreadable,
+// and changes nothing.
+SettingsRead ReadSettings(std::string_view programDir, Settings& settings, SettingsText* text = nullptr);
 
 // Parses the bytes of a settings file (CR LF, lone CR or lone LF line ends).
-void ParseSettings(std::string_view bytes, Settings& settings);
+SettingsText ParseSettings(std::string_view bytes, Settings& settings);
 
 // The whole file as WriteSettings writes it: CP932, CR LF. `status` becomes Unencodable
 // when a text cannot be held in code page 932.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The clip window: storing rations into its slots, its views, the clipboard and clip files.
 #include "files/ClipFile.h"
+#include "state/Cp932.h"
+#include "tests/TextFixtures.h"
 #include "tests/support/ViewsTest.h"
 #include "ui/toolkit/Twips.h"
 #include "ui/views/ToolImage.h"
@@ -12,11 +14,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -319,10 +326,15 @@ TEST_F(ClipWindowTest, SaveThenOpenGivesTheSameDisplay) {
     }
     EXPECT_NE(Display(), shown);
     EXPECT_EQ(Clip()->windowTitle(), QStringLiteral("クリップ     ") + path) << "Clear all keeps the caption";
+    // A save of this file killed half-way before this run: its temporary goes at the opening.
+    const QString killed = path + QStringLiteral(".zkt-Kill01");
+    Put(killed, "half a clip");
+    std::filesystem::last_write_time(StdStr(killed), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     {
         ScriptedFileDialog dialog;
         dialog.Choose(path);
         Click("imgOpen");
+        EXPECT_FALSE(QFileInfo::exists(killed));
         const FileDialogOptions& o = dialog.Requests()[0];
         EXPECT_EQ(o.DialogTitle, QStringLiteral("クリップ読込"));
         EXPECT_EQ(o.FileName, QString());
@@ -527,4 +539,64 @@ TEST_F(ClipWindowTest, EveryTextFitsItsCell) {
     }
     expectAllFit("cleared");
     EXPECT_EQ(Clip()->size(), given);
+}
+
+// A clip file saved by an editor in each encoding shows its texts as they were written and
+// says once in which encoding it was read; saving over it writes code page 932 and keeps the
+// original. Binary bytes are a file that cannot be read.
+TEST_F(ClipWindowTest, ClipFileSavedByAnEditorInAnyEncoding) {
+    StartWithWorkedExample();
+    auto written = std::make_unique<ClipState>();
+    ResetClipLabels(*written);
+    for (int v = 1; v <= kClipViews; ++v) written->Table[0][1][v] = std::string("搾乳 20kg");
+    written->Feeds[1][0] = std::string("01)配合飼料");
+    std::string cp932;
+    ASSERT_EQ(FormatClipFile(*written, cp932), FileStatus::Ok);
+    const std::string text = *DecodeCp932(cp932);
+    const QString path = File(QStringLiteral("比較 表.fwc"));
+    const QString bak = path + QStringLiteral(".bak");
+    for (const SavedAs& e : EverySaving()) {
+        SCOPED_TRACE(e.name);
+        QFile::remove(bak);
+        const std::string original = SavedBytes(e.as, text);
+        Put(path, original);
+        const bool binary = e.as == Saved::Binary, other = !binary && e.as != Saved::Cp932;
+        {
+            ScriptedMsgBox box;
+            ScriptedFileDialog dialog;
+            dialog.Choose(path);
+            if (binary) {
+                box.Answer(kIdOk, QStringLiteral("ファイル読込エラー")).Answer(kIdNo, kClearAll);
+            } else if (other) {
+                const QString name = QString::fromUtf8(e.told);
+                box.Answer(kIdOk, QStringLiteral("クリップファイルを読み込みました。\r") + path +
+                                      QStringLiteral("\r・このファイルは %1 で書かれているため、%1 として読み込みました。"
+                                                     "保存するとシフト JIS (CP932) で書き込みます。\r\r"
+                                                     "このファイルに保存するときは、元のファイルを次の名前で残します。\r")
+                                          .arg(name) +
+                                      bak);
+            }
+            Click("imgOpen");
+        }
+        if (binary) {
+            EXPECT_EQ(Get(path), original);
+            continue;
+        }
+        const QString shown = Display().join(QLatin1Char('|'));
+        EXPECT_TRUE(shown.contains(QStringLiteral("配合飼料"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("搾乳 20kg"))) << shown.toStdString();
+        {
+            ScriptedFileDialog dialog;
+            dialog.Choose(path);
+            Click("imgSave");
+        }
+        std::string again;
+        ASSERT_EQ(ReadWholeFile(StdStr(path), again, 1 << 20), FileStatus::Ok);
+        EXPECT_EQ(DecodeTextFile(again).Encoding, TextEncoding::Cp932);
+        EXPECT_NE(again.find(*EncodeCp932("\"01)配合飼料\"")), std::string::npos);
+        EXPECT_EQ(QFileInfo::exists(bak), other);
+        if (other) {
+            EXPECT_EQ(Get(bak), original);
+        }
+    }
 }

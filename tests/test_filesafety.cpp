@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +246,34 @@ TEST_F(LeftoverTest, SaveRemovesLeftoversOfThatFileOnly) {
     EXPECT_EQ(Entries(), 5u);
 }
 
+// Only temporaries older than the process go: a younger one may be a save of another copy
+// of the program under way.
+TEST_F(LeftoverTest, StaleTemporariesOfAFileInUseGoAtStart) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const char* stale[] = {"Sekkei.zkp.zkt-Ab3xY9", "Sekkei.zkp.zkt-000000"};
+    const char* kept[] = {"Sekkei.zkp.zkt-abc", "Sekkei.zkp.zkt-Ab3xY90", "Other.zkp.zkt-Ab3xY9", "Sekkei.zkp.bak"};
+    for (const char* name : stale) Put(PathOf(name), std::string(567000, 'x'));
+    for (const char* name : kept) Put(PathOf(name), "keep");
+    for (const char* name : stale) fs::last_write_time(PathOf(name), old);
+    for (const char* name : kept) fs::last_write_time(PathOf(name), old);
+    Put(PathOf("Sekkei.zkp.zkt-Young1"), "a save under way"); // younger than the process
+    fs::create_directory(PathOf("Sekkei.zkp.zkt-folder"));
+    fs::last_write_time(PathOf("Sekkei.zkp.zkt-folder"), old);
+    Put(PathOf("target"), "not ours");
+    fs::create_symlink(PathOf("target"), PathOf("Sekkei.zkp.zkt-Link00"));
+    Put(PathOf("Sekkei.zkp"), "design");
+
+    EXPECT_EQ(RemoveStaleTemporaries(PathOf("Sekkei.zkp")), 2);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(PathOf(name))) << name;
+    for (const char* name : kept) EXPECT_EQ(Get(PathOf(name)), "keep") << name;
+    EXPECT_EQ(Get(PathOf("Sekkei.zkp.zkt-Young1")), "a save under way");
+    EXPECT_TRUE(fs::is_directory(PathOf("Sekkei.zkp.zkt-folder")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("Sekkei.zkp.zkt-Link00")));
+    EXPECT_EQ(Get(PathOf("target")), "not ours");
+    EXPECT_EQ(Get(PathOf("Sekkei.zkp")), "design");
+    EXPECT_EQ(RemoveStaleTemporaries(""), 0);
+}
+
 struct Reader {
     const char* name;
     const char* file;
@@ -293,7 +323,7 @@ TEST_P(ReaderLimits, FifoDoesNotBlock) {
 
 TEST_P(ReaderLimits, FarTooLargeIsNotRead) {
     const std::string p = PathOf(GetParam().file);
-    Put(p, "");
+    Put(p, "BW=1\r\n"); // a settings file with no known key is not read, whatever its size
     fs::resize_file(p, GetParam().limit + 1); // sparse: costs no disk
     EXPECT_EQ(Read(), Expected(FileStatus::TooLarge));
     fs::resize_file(p, GetParam().limit);

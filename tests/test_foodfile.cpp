@@ -4,10 +4,12 @@
 #include "state/Cp932.h"
 #include "state/FoodTable.h"
 
+#include "LossyFeedFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -404,4 +406,35 @@ TEST_F(FoodFileTest, FileNamedToKeepIsBackedUpBeforeItsFirstReplacement) {
     ASSERT_EQ(WriteFoodFile(*s, &kept), FileStatus::Ok);
     EXPECT_EQ(kept, "");
     EXPECT_EQ(Entries(), 3u); // the file and its two backups
+}
+
+// What a read leaves out or changes is reported with the lines of the feeds concerned, and
+// a save of what was read holds only the feeds the report says it keeps.
+TEST(ParseFoodFile, WhatIsLeftOutOrChangedIsReported) {
+    for (const test::LossyFeedFile& c : test::LossyFeedFiles()) {
+        SCOPED_TRACE(c.name);
+        auto t = std::make_unique<FoodTable>();
+        FoodFileLoss loss;
+        ASSERT_EQ(ParseFoodFile(c.bytes, *t, nullptr, &loss), FileStatus::Ok);
+        EXPECT_TRUE(loss.Any());
+        EXPECT_EQ(loss.FeedsInFile, c.feedsInFile);
+        EXPECT_EQ(loss.BeyondLimit, c.beyond);
+        EXPECT_EQ(loss.BeyondFirstLine, c.beyondLine);
+        EXPECT_EQ(loss.UnclosedQuoteLine, c.unclosedLine);
+        EXPECT_EQ(loss.NoDmLines, c.noDmLines);
+        EXPECT_EQ(loss.AlteredNameLines, c.alteredLines);
+        EXPECT_EQ(FeedsToWrite(*t), c.feedsWritten);
+        const std::string written = Formatted(*t);
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), c.feedsWritten);
+        EXPECT_NE(written, c.bytes);
+    }
+    // A file read whole reports nothing, names that are plain code page 932 included.
+    const std::string whole = Line("乾草 ソ表", kValues) + Line("a", kValues) + "\r\n";
+    auto t = std::make_unique<FoodTable>();
+    FoodFileLoss loss;
+    loss.NoDmLines = {99};
+    ASSERT_EQ(ParseFoodFile(whole, *t, nullptr, &loss), FileStatus::Ok);
+    EXPECT_FALSE(loss.Any());
+    EXPECT_EQ(loss.FeedsInFile, 2);
+    EXPECT_EQ(Formatted(*t), Line("乾草 ソ表", kValues) + Line("a", kValues));
 }

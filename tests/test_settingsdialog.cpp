@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The settings dialog, the help document and the about box, opened from the main window.
 #include "files/FoodFile.h"
+#include "state/Cp932.h"
 #include "state/Numbers.h"
 #include "tests/support/MainWindowTest.h"
 #include "ui/toolkit/Help.h"
@@ -209,6 +210,31 @@ TEST_F(SettingsDialogTest, UnreadableFeedFileIsTakenByName) {
             EXPECT_EQ(Get(path), broken) << "an empty library is not written over a file that was not read";
         }
     }
+}
+
+// OK reads the file it names: what that file holds that the library cannot is told then,
+// once, as after any reading, and the file is kept before the exit replaces it.
+TEST_F(SettingsDialogTest, FeedFileReadNotWholeIsToldOnOk) {
+    const QString path = File(QStringLiteral("分析値.zkf"));
+    const std::string original = *EncodeCp932("\"稲わら\",-50,-50,-50,-50,-50,-50,-50,-50,-50,-50,-50,-50\r\n"
+                                              "\"乾草\",86,7,4,50,2,1.8,.4,.2,30,35,60,40\r\n");
+    Put(path, original);
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込みましたが、次のものはファイルのとおりには残りません。\r") + path +
+                            QStringLiteral("\r・DM が 0 以下の飼料 1 件（1 行目）は、保存すると残りません。\r"
+                                           "ファイルにある飼料 2 件のうち、保存されるのは 1 件です。\r\r"
+                                           "初めて保存するときに、元のファイルを次の名前で残します。\r") +
+                            path + QStringLiteral(".bak"));
+    InIni([&](QDialog* d) {
+        Child<TextBox>(d, "TxtFood")->SetText(path);
+        Child<QPushButton>(d, "CmdOk")->click();
+    });
+    EXPECT_EQ(state.FoodTable[2].FoodName, "乾草");
+    boxes.Answer(kIdYes); // the exit's question: two feeds in the file, one saved
+    Action("MnuQuite")->trigger();
+    ASSERT_TRUE(frm->Ended());
+    EXPECT_EQ(Get(path + QStringLiteral(".bak")), original);
+    EXPECT_EQ(Get(path), *EncodeCp932("\"乾草\",86,7,4,50,2,1.8,.4,.2,30,35,60,40\r\n"));
 }
 
 TEST_F(SettingsDialogTest, CancelStoresNothing) {

@@ -6,6 +6,8 @@
 #include "files/SekkeiFile.h"
 #include "files/SettingsFile.h"
 #include "state/Cp932.h"
+#include "tests/LossyFeedFiles.h"
+#include "tests/TextFixtures.h"
 #include "tests/support/GuiTest.h"
 #include "ui/dialogs/frmEnd.h"
 #include "ui/main/FrmMain.h"
@@ -30,7 +32,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
 #include <memory>
+#include <vector>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -335,18 +342,26 @@ TEST_F(StartupTest, CloseBoxWithNothingUnsavedEnds) {
     EXPECT_EQ(QFileInfo(FoodPath()).size(), 0) << "FoodFileSave 1 never saves by itself";
 }
 
+// The exit creates the missing file only when the user put something into the library: a
+// path the settings name wrongly must not become a real, empty library.
 TEST_F(StartupTest, MissingFeedFileStartsEmptyAndSaysWhich) {
     const QString missing = File(QStringLiteral("無い.zkf"));
-    Prepare([&](Settings& s) { s.FoodFile = StdStr(missing); });
-    ScriptedMsgBox boxes;
-    boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + missing +
-                            QStringLiteral("\r飼料の登録がない状態で始めます。"));
-    Start();
-    EXPECT_TRUE(frm->isVisible());
-    EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
-    Child<QAction>(frm.get(), "MnuQuite")->trigger();
-    EXPECT_TRUE(frm->Ended());
-    EXPECT_TRUE(QFileInfo::exists(missing)) << "nothing was lost, so the library is saved as usual";
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        state = AppState{};
+        Prepare([&](Settings& s) { s.FoodFile = StdStr(missing); });
+        ScriptedMsgBox boxes;
+        boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + missing +
+                                QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        Start();
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_TRUE(state.FoodTable[1].FoodName.empty());
+        if (changed) EditLibrary();
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(QFileInfo::exists(missing), changed);
+        frm.reset();
+    }
 }
 
 TEST_F(StartupTest, UnreadableFeedFileIsNeverSavedOver) {
@@ -430,6 +445,9 @@ TEST_F(StartupTest, FeedFileWithOneBadCharacterIsNeverReplacedSilently) {
                 auto* d = qobject_cast<frmEnd*>(w);
                 ASSERT_NE(d, nullptr);
                 endDialog = true;
+                EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+                EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルは更新していません。"));
+                ExpectTextsFit(d);
                 Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->setChecked(true);
                 Child<QPushButton>(d, "cmdOk")->click();
             });
@@ -518,6 +536,265 @@ TEST_F(StartupTest, AFeedFileInUseThatWasNeverReadIsNotWrittenOverWithoutAsking)
     }
 }
 
+// A feed file that reads, but not whole: the user is told once what is lost and where; the
+// exit keeps the file beside the new one, and asks first when the new one holds fewer
+// feeds (No leaves the file as it was and ends). Replaced once, the file reads whole.
+TEST_F(StartupTest, FeedFileReadNotWholeIsToldAndKeptBeforeItIsReplaced) {
+    const QString bak = FoodPath() + QStringLiteral(".bak");
+    for (const LossyFeedFile& c : LossyFeedFiles()) {
+        const bool fewer = c.feedsWritten < c.feedsInFile;
+        for (const int answer : fewer ? std::vector<int>{kIdNo, kIdYes} : std::vector<int>{kIdYes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == kIdYes ? ", Yes" : ", No"));
+            state = AppState{};
+            QFile::remove(bak);
+            Put(FoodPath(), c.bytes);
+            Prepare();
+            const QString told = QString::fromUtf8(c.told);
+            ScriptedMsgBox boxes;
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込みましたが、次のものはファイルのとおりには残りません。\r") +
+                                    FoodPath() + QLatin1Char('\r') + told +
+                                    QStringLiteral("\rファイルにある飼料 %1 件のうち、保存されるのは %2 件です。\r\r"
+                                                   "初めて保存するときに、元のファイルを次の名前で残します。\r")
+                                        .arg(c.feedsInFile)
+                                        .arg(c.feedsWritten) +
+                                    bak);
+            Start();
+            const FoodTable read = state.FoodTable;
+            if (fewer) {
+                boxes.Answer(answer, QStringLiteral("飼料成分ファイルには飼料が %1 件ありますが、保存すると %2 件になります。\r")
+                                             .arg(c.feedsInFile)
+                                             .arg(c.feedsWritten) +
+                                         FoodPath() + QLatin1Char('\r') + told +
+                                         QStringLiteral("\r\rこのファイルを今の飼料成分で置き換えますか？\r"
+                                                        "元のファイルは次の名前で残します。\r") +
+                                         bak);
+            }
+            frm->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_X));
+            EXPECT_TRUE(frm->Ended()) << "no exit dialog: the library did not change";
+            ASSERT_EQ(boxes.Boxes().size(), fewer ? 2u : 1u);
+            EXPECT_EQ(boxes.Boxes()[0].style, kMbExclamation);
+            if (fewer) {
+                EXPECT_EQ(boxes.Boxes()[1].style, kMbYesNo | kMbExclamation | kMbDefButton2);
+            }
+            if (answer == kIdNo) {
+                EXPECT_EQ(Get(FoodPath()), c.bytes);
+                EXPECT_FALSE(QFileInfo::exists(bak));
+                frm.reset();
+                continue;
+            }
+            EXPECT_EQ(Get(bak), c.bytes);
+            std::string expected;
+            ASSERT_EQ(FormatFoodFile(read, expected), FileStatus::Ok);
+            EXPECT_EQ(Get(FoodPath()), expected);
+            EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), c.feedsWritten);
+
+            // The next start reads it whole and says nothing; no second backup is made.
+            frm.reset();
+            state = AppState{};
+            Start();
+            Child<QAction>(frm.get(), "MnuQuite")->trigger();
+            EXPECT_TRUE(frm->Ended());
+            EXPECT_EQ(boxes.Boxes().size(), fewer ? 2u : 1u);
+            EXPECT_FALSE(QFileInfo::exists(FoodPath() + QStringLiteral(".bak2")));
+            frm.reset();
+        }
+    }
+}
+
+// A shared, write-protected library: unchanged, it is not written and nothing is said; changed,
+// the failed save says why and the exit dialog then offers to end without it first, so that
+// Enter ends instead of failing again.
+TEST_F(StartupTest, WriteProtectedFeedFileNeverMakesTheExitALoop) {
+    const std::string two = FeedLine(*EncodeCp932("乾草")) + FeedLine(*EncodeCp932("稲わら"));
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        state = AppState{};
+        Put(FoodPath(), two);
+        ASSERT_EQ(::chmod(StdStr(FoodPath()).c_str(), 0444), 0);
+        Prepare();
+        ScriptedMsgBox boxes;
+        Start();
+        bool endDialog = false;
+        if (changed) {
+            EditLibrary();
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを保存できません。\r") + FoodPath() +
+                                    QStringLiteral("\rこのファイルは書込禁止（読み取り専用）です。"));
+            WhenModal([&](QWidget* w) {
+                auto* d = qobject_cast<frmEnd*>(w);
+                ASSERT_NE(d, nullptr);
+                endDialog = true;
+                EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+                EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->isVisible());
+                EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルは書込禁止です。"));
+                ExpectTextsFit(d);
+                Screenshot(d, QStringLiteral("frmEnd-read-only"));
+                QTest::keyClick(d, Qt::Key_Return);
+            });
+        }
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(endDialog, changed);
+        EXPECT_EQ(boxes.Boxes().size(), changed ? 1u : 0u);
+        EXPECT_EQ(Get(FoodPath()), two);
+        frm.reset();
+        ASSERT_EQ(::chmod(StdStr(FoodPath()).c_str(), 0644), 0);
+    }
+}
+
+// Saves killed half-way before this run leave temporaries of the files in use; they go at
+// the start, and only those of the files in use, of the exact pattern.
+TEST_F(StartupTest, StaleTemporariesOfTheFilesInUseGoAtStart) {
+    Prepare();
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(3);
+    const QStringList stale = {QStringLiteral("zkt_win.ini.zkt-Ab3xY9"), QStringLiteral("Food.zkf.zkt-000000"),
+                               QStringLiteral("Sekkei.zkp.zkt-k1LLed")};
+    const QStringList kept = {QStringLiteral("Sekkei.zkp.zkt-short"), QStringLiteral("Other.zkp.zkt-Ab3xY9")};
+    for (const QStringList& names : {stale, kept})
+        for (const QString& name : names) {
+            Put(File(name), std::string(1000, 'x'));
+            std::filesystem::last_write_time(StdStr(File(name)), old);
+        }
+    ScriptedMsgBox boxes;
+    Start();
+    for (const QString& name : stale) EXPECT_FALSE(QFileInfo::exists(File(name))) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFileInfo::exists(File(name))) << name.toStdString();
+    EXPECT_EQ(QFileInfo(File(QStringLiteral("Sekkei.zkp"))).size(), 567000);
+}
+
+namespace {
+
+QString EncodingLine(const char* told) {
+    const QString e = QString::fromUtf8(told);
+    return QStringLiteral("・このファイルは %1 で書かれているため、%1 として読み込みました。保存するとシフト JIS (CP932) で書き込みます。").arg(e);
+}
+
+const std::string kTwoFeeds = "\"配合飼料\",88,14,11,72,3.2,2.6,.5,.4,8,12,20,62\r\n\"乾草 ソ表\",86,7,4,50,2,1.8,.4,.2,30,35,60,40\r\n";
+
+} // namespace
+
+// Settings saved by an editor in each encoding, naming a real library by a Japanese path:
+// read as saved, the library found, the user told once; the exit writes code page 932 and
+// keeps the original. Binary bytes are an unreadable settings file, never rewritten, and
+// the default feed file they leave in use is not created by the exit.
+TEST_F(StartupTest, SettingsFileSavedByAnEditorInAnyEncoding) {
+    const QString ini = File(QStringLiteral("zkt_win.ini"));
+    const QString library = File(QStringLiteral("Food 飼料.zkf"));
+    for (const SavedAs& e : EverySaving()) {
+        SCOPED_TRACE(e.name);
+        state = AppState{};
+        for (const QString& f : QDir(Dir()).entryList(QDir::Files)) QFile::remove(File(f));
+        Put(library, *EncodeCp932(kTwoFeeds));
+        ASSERT_EQ(MakeSekkeiFile(StdStr(File(QStringLiteral("Sekkei.zkp")))), FileStatus::Ok);
+        Settings saved = FirstRunSettings(StdStr(Dir()));
+        saved.FoodFile = StdStr(library);
+        saved.DefaultCow.BW = 480;
+        FileStatus st;
+        const std::string original = SavedBytes(e.as, *DecodeCp932(FormatSettings(saved, st)));
+        Put(ini, original);
+        const bool binary = e.as == Saved::Binary, cp932 = e.as == Saved::Cp932;
+        ScriptedMsgBox boxes;
+        if (binary) {
+            boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込めません。\r") + ini +
+                                    QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"));
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルが見つかりません。\r") + FoodPath() +
+                                    QStringLiteral("\r飼料の登録がない状態で始めます。"));
+        } else if (!cp932) {
+            boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込みました。\r") + ini + QLatin1Char('\r') +
+                                    EncodingLine(e.told) +
+                                    QStringLiteral("\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") + ini +
+                                    QStringLiteral(".bak"));
+        }
+        Start();
+        EXPECT_EQ(state.Cow.BW, binary ? 500 : 480);
+        if (!binary) {
+            EXPECT_EQ(state.CurrentFoodFile, StdStr(library));
+            EXPECT_EQ(state.CurUserName, "ユーザー");
+            EXPECT_EQ(state.FoodTable[1].FoodName, "配合飼料");
+        }
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(QFileInfo::exists(ini + QStringLiteral(".bak")), !binary && !cp932);
+        if (binary) {
+            EXPECT_EQ(Get(ini), original);
+            EXPECT_FALSE(QFileInfo::exists(FoodPath())) << "the exit creates no file the user never had";
+        } else {
+            EXPECT_EQ(Get(ini), FormatSettings(state.Settings, st));
+            EXPECT_EQ(SettingsOnDisk().FoodFile, StdStr(library));
+            if (!cp932) {
+                EXPECT_EQ(Get(ini + QStringLiteral(".bak")), original);
+            }
+        }
+        EXPECT_EQ(Get(library), *EncodeCp932(kTwoFeeds));
+        frm.reset();
+    }
+}
+
+// A character code page 932 cannot hold is never made "?" without a word: the message says
+// which line, and the original stays beside the rewritten file.
+TEST_F(StartupTest, SettingsCharacterThatCodePage932CannotHoldIsTold) {
+    Prepare();
+    const QString ini = File(QStringLiteral("zkt_win.ini"));
+    std::string text = *DecodeCp932(Get(ini));
+    text.replace(text.find("ユーザー"), std::string("ユーザー").size(), "牛🐄");
+    Put(ini, text);
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("設定ファイルを読み込みました。\r") + ini + QLatin1Char('\r') + EncodingLine("UTF-8") +
+                            QStringLiteral("\r・2 行目にシフト JIS (CP932) で保存できない文字があり、「?」に置き換えました。"
+                                           "\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") +
+                            ini + QStringLiteral(".bak"));
+    Start();
+    EXPECT_EQ(state.CurUserName, "牛?");
+    Child<QAction>(frm.get(), "MnuQuite")->trigger();
+    EXPECT_TRUE(frm->Ended());
+    EXPECT_EQ(Get(ini + QStringLiteral(".bak")), text);
+    EXPECT_EQ(SettingsOnDisk().UserName, "牛?");
+}
+
+// A feed file saved by an editor in each encoding: its names read whole, the user told once;
+// the exit writes code page 932 and keeps the original. Binary bytes are refused and left.
+TEST_F(StartupTest, FeedFileSavedByAnEditorInAnyEncoding) {
+    const QString bak = FoodPath() + QStringLiteral(".bak");
+    for (const SavedAs& e : EverySaving()) {
+        SCOPED_TRACE(e.name);
+        state = AppState{};
+        QFile::remove(bak);
+        const std::string original = SavedBytes(e.as, kTwoFeeds);
+        Put(FoodPath(), original);
+        Prepare();
+        const bool binary = e.as == Saved::Binary, cp932 = e.as == Saved::Cp932;
+        ScriptedMsgBox boxes;
+        if (binary) {
+            boxes.Answer(kIdOk);
+        } else if (!cp932) {
+            boxes.Answer(kIdOk, QStringLiteral("飼料成分ファイルを読み込みましたが、次のものはファイルのとおりには残りません。\r") +
+                                    FoodPath() + QLatin1Char('\r') + EncodingLine(e.told) +
+                                    QStringLiteral("\rファイルにある飼料 2 件のうち、保存されるのは 2 件です。\r\r"
+                                                   "初めて保存するときに、元のファイルを次の名前で残します。\r") +
+                                    bak);
+        }
+        Start();
+        if (binary) {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("飼料成分ファイルを読み込めません。\r") + FoodPath()));
+        } else {
+            EXPECT_EQ(state.FoodTable[1].FoodName, "配合飼料");
+            EXPECT_EQ(state.FoodTable[2].FoodName, "乾草 ソ表");
+        }
+        Child<QAction>(frm.get(), "MnuQuite")->trigger();
+        EXPECT_TRUE(frm->Ended());
+        EXPECT_EQ(Get(FoodPath()), binary ? original : *EncodeCp932(kTwoFeeds));
+        EXPECT_EQ(QFileInfo::exists(bak), !binary && !cp932);
+        if (!binary && !cp932) {
+            EXPECT_EQ(Get(bak), original);
+        }
+        frm.reset();
+    }
+}
+
 TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
     const QString folder = File(QStringLiteral("data"));
     QDir().mkpath(folder);
@@ -536,11 +813,16 @@ TEST_F(StartupTest, FeedFileThatCannotBeSavedAtExitIsNotLostSilently) {
     EXPECT_FALSE(frm->Ended());
     EXPECT_TRUE(frm->isVisible());
 
-    // Trying again from the dialog fails too and keeps the dialog open; then end without it.
+    // Trying again from the dialog fails too and keeps the dialog open; then end without it,
+    // which the dialog offers first after a failed save.
     boxes.Answer(kIdOk, failed).Answer(kIdOk, failed);
     WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<frmEnd*>(w);
         ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->isChecked());
+        EXPECT_EQ(Child<QLabel>(d, "lblHidden")->text(), QStringLiteral("飼料成分ファイルを保存できません。"));
+        ExpectTextsFit(d);
+        Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(1))->setChecked(true);
         Child<QPushButton>(d, "cmdOk")->click();
         EXPECT_TRUE(d->isVisible());
         Child<QRadioButton>(d, QStringLiteral("optEnd(%1)").arg(0))->setChecked(true);

@@ -6,6 +6,7 @@
 #include "state/Numbers.h"
 #include "ui/dialogs/CowFieldCheck.h"
 #include "ui/main/FoodFileMessage.h"
+#include "ui/main/Main.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/MsgBox.h"
@@ -255,7 +256,7 @@ void FrmIni::Ok() {
     s.ClipOption = chkClip->isChecked() ? 1 : 0;
 
     const std::string dir = StdStr(m_programDir);
-    const FileStatus written = WriteSettings(dir, s);
+    const FileStatus written = WriteSettingsKeepingOld(m_state, dir, s);
     if (RefusedLineBreak(written)) return;
     if (written != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
@@ -265,9 +266,12 @@ void FrmIni::Ok() {
     // there at exit. Only a file that could be read replaces the library in memory: a
     // wrong path must not cost the user the feeds.
     m_state.CurrentFoodFile = s.FoodFile;
-    const FileStatus read = ReadFoodFile(m_state);
+    FoodFileLoss loss;
+    const FileStatus read = ReadFoodFile(m_state, nullptr, &loss);
     if (read != FileStatus::Ok)
         ReportFoodFileNotRead(read, s.FoodFile, QStringLiteral("今までの飼料成分をそのまま使います。"));
+    else
+        ReportFoodFileLoss(s.FoodFile, loss);
     m_state.CurrentSekkeiFile = s.SekkeiFile;
     accept();
 }

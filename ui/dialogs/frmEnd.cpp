@@ -62,6 +62,12 @@ frmEnd::frmEnd(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_
     }
 }
 
+void frmEnd::SayNotSaved(const QString& why) {
+    if (!m_state.FoodChanged) return;
+    lblHidden->setText(why);
+    optEnd[0]->setChecked(true);
+}
+
 void frmEnd::Ok() {
     // The design is never saved here. A library that cannot be saved keeps the dialog open,
     // so that the user can end without it or go back to work.

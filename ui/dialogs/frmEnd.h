@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QString;
 
 namespace zkt {
 
@@ -22,6 +23,9 @@ class frmEnd final : public QDialog {
     Q_DISABLE_COPY_MOVE(frmEnd)
 public:
     frmEnd(AppState& state, MainRoutines& main);
+
+    // After the library could not be saved: says why, and offers to end without it first.
+    void SayNotSaved(const QString& why);
 
 private:
     void Ok();

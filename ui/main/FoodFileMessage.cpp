@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/FoodFileMessage.h"
 
+#include "files/SafeFile.h"
+
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -48,6 +52,59 @@ void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QSt
         (void)ReadFoodFile(path, *scratch, &fault);
     }
     ReportFoodFileNotRead(status, path, instead, fault);
+}
+
+namespace {
+
+// "1, 3, 5 行目", the first few of them where there are many.
+QString LinesText(const std::vector<int>& lines) {
+    constexpr std::size_t kShown = 8;
+    QStringList shown;
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) shown << QString::number(lines[i]);
+    QString text = shown.join(QStringLiteral(", ")) + QStringLiteral(" 行目");
+    if (lines.size() > kShown) text += QStringLiteral("ほか");
+    return text;
+}
+
+} // namespace
+
+QString EncodingText(TextEncoding e) {
+    return QStringLiteral("・このファイルは %1 で書かれているため、%1 として読み込みました。保存するとシフト JIS (CP932) で書き込みます。")
+        .arg(QString::fromUtf8(TextEncodingName(e)));
+}
+
+QStringList FoodFileLossLines(const FoodFileLoss& loss) {
+    QStringList lines;
+    if (loss.Encoding != TextEncoding::Cp932) lines << EncodingText(loss.Encoding);
+    if (loss.BeyondLimit > 0)
+        lines << QStringLiteral("・飼料は 300 件までしか登録できないため、301 件目から後の %1 件（%2 行目から）は読み込みません。")
+                     .arg(loss.BeyondLimit)
+                     .arg(loss.BeyondFirstLine);
+    if (!loss.NoDmLines.empty())
+        lines << QStringLiteral("・DM が 0 以下の飼料 %1 件（%2）は、保存すると残りません。")
+                     .arg(loss.NoDmLines.size())
+                     .arg(LinesText(loss.NoDmLines));
+    if (loss.UnclosedQuoteLine > 0)
+        lines << QStringLiteral("・%1 行目の「\"」が閉じていないため、そこからファイルの終わりまでを一つの項目として読みました。")
+                     .arg(loss.UnclosedQuoteLine);
+    if (!loss.AlteredNameLines.empty())
+        lines << QStringLiteral("・飼料名 %1 件（%2）にシフト JIS (CP932) で保存できない文字があり、「?」などに置き換えました。")
+                     .arg(loss.AlteredNameLines.size())
+                     .arg(LinesText(loss.AlteredNameLines));
+    return lines;
+}
+
+void ReportFoodFileLoss(const std::string& path, const FoodFileLoss& loss) {
+    const QStringList lines = FoodFileLossLines(loss);
+    if (lines.isEmpty()) return;
+    const QString text = QStringLiteral("飼料成分ファイルを読み込みましたが、次のものはファイルのとおりには残りません。\r") + QStr(path) +
+                         QLatin1Char('\r') + lines.join(QLatin1Char('\r')) +
+                         QStringLiteral("\rファイルにある飼料 %1 件のうち、保存されるのは %2 件です。")
+                             .arg(loss.FeedsInFile)
+                             .arg(loss.FeedsInFile - loss.BeyondLimit - static_cast<int>(loss.NoDmLines.size())) +
+                         QStringLiteral("\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") +
+                         QStr(BackupName(path));
+    MsgBox(text, kMbExclamation);
 }
 
 } // namespace zkt

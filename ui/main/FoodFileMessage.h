@@ -22,4 +22,17 @@ void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QSt
 // The same for a caller that kept no fault: the file is looked at again to find it.
 void ReportFoodFileNotRead(FileStatus status, const std::string& path, const QString& instead);
 
+// "・このファイルは UTF-8 で書かれているため、…": a text file read in another encoding than the
+// format's.
+QString EncodingText(TextEncoding e);
+
+// What reading a feed file left out or changed, one line for each kind, each naming the
+// feeds' lines; empty when the file was read whole.
+QStringList FoodFileLossLines(const FoodFileLoss& loss);
+
+// Tells the user, once after reading, what the library does not hold of the file it was
+// read from, and that the file is kept beside itself before it is first replaced. Shows
+// nothing when the file was read whole.
+void ReportFoodFileLoss(const std::string& path, const FoodFileLoss& loss);
+
 } // namespace zkt

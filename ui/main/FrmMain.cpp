@@ -296,10 +296,15 @@ void FrmMain::PlaceAtStoredPosition() {
 // which file it was.
 void FrmMain::LoadFoodFile() {
     FoodFileFault fault;
-    const FileStatus st = ReadFoodFile(m_state, &fault);
-    if (st == FileStatus::Ok) return;
+    FoodFileLoss loss;
+    const FileStatus st = ReadFoodFile(m_state, &fault, &loss);
+    if (st == FileStatus::Ok) {
+        ReportFoodFileLoss(m_state.CurrentFoodFile, loss);
+        return;
+    }
     // What the file holds is not in the library: it is kept before anything replaces it.
     if (st != FileStatus::NotFound) m_state.KeepOnReplace.insert(m_state.CurrentFoodFile);
+    else m_missingAtStart = m_state.CurrentFoodFile;
     ReportFoodFileNotRead(st, m_state.CurrentFoodFile, QStringLiteral("飼料の登録がない状態で始めます。"), fault);
 }
 

@@ -92,9 +92,12 @@ private:
     struct FoodFileInUse {
         FileStatus status = FileStatus::Ok; // of reading the file in use now
         FoodFileFault fault;
+        FoodFileLoss loss;    // what a file that reads holds that the library does not
         bool notRead = false; // it holds what the library does not
         bool regular = false; // it is a file that can be kept
     };
+    enum class FoodSave { Saved, Declined, Failed, ReadOnly };
+    FoodSave TrySaveFoodFile();
     FoodFileInUse CheckFoodFileInUse() const;
     bool MayReplaceFoodFile(const FoodFileInUse& in);
     void PlaceAtStoredPosition();
@@ -189,6 +192,7 @@ private:
     QPointer<FrmClip> m_clipWindow;
     ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
+    std::string m_missingAtStart; // the feed file the settings named, when it was not there
     bool m_ended = false;
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;

@@ -5,6 +5,7 @@
 #include "files/SekkeiFile.h"
 #include "files/SettingsFile.h"
 #include "ui/main/FrmMain.h"
+#include "ui/main/FoodFileMessage.h"
 #include "ui/main/FrmStart.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/Program.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QStringList>
 
 namespace zkt {
 namespace {
@@ -40,15 +43,53 @@ bool FirstRun(AppState& s, const std::string& dataDir) {
     return true;
 }
 
+// Says once which settings file was read in which encoding, and what of it a save cannot
+// write back; the file is then kept before it is first replaced.
+void ReportSettingsText(AppState& s, const std::string& path, const SettingsText& text) {
+    if (text.Encoding == TextEncoding::Cp932 && text.AlteredLines.empty()) return;
+    QString message = QStringLiteral("設定ファイルを読み込みました。\r") + QStr(path);
+    if (text.Encoding != TextEncoding::Cp932) message += QLatin1Char('\r') + EncodingText(text.Encoding);
+    if (!text.AlteredLines.empty()) {
+        QStringList lines;
+        for (int line : text.AlteredLines) lines << QString::number(line);
+        message += QStringLiteral("\r・%1 行目にシフト JIS (CP932) で保存できない文字があり、「?」に置き換えました。")
+                       .arg(lines.join(QStringLiteral(", ")));
+    }
+    message += QStringLiteral("\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") + QStr(BackupName(path));
+    MsgBox(message, kMbExclamation);
+    s.KeepOnReplace.insert(path);
+}
+
 } // namespace
+
+FileStatus WriteSettingsKeepingOld(AppState& state, const std::string& dir, const Settings& settings) {
+    const std::string path = SettingsPath(dir);
+    const bool keep = state.KeepOnReplace.count(path) > 0;
+    std::string kept;
+    if (keep) {
+        const FileStatus st = KeepBackup(path, kept);
+        if (st != FileStatus::Ok && st != FileStatus::NotFound) return st;
+    }
+    const FileStatus st = WriteSettings(dir, settings);
+    if (st != FileStatus::Ok) {
+        // The old file is still in its place; a second copy of it would only mislead.
+        if (!kept.empty()) QFile::remove(QStr(kept));
+        return st;
+    }
+    if (keep) state.KeepOnReplace.erase(path);
+    return st;
+}
 
 std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
     const SettingsPlace place = LocateSettings(StdStr(programDir), StdStr(UserDataDir()));
     const QString dataDir = QStr(place.WriteDir);
     const std::string dir = place.WriteDir;
     bool writeSettings = true;
-    switch (ReadSettings(place.ReadDir, s.Settings)) {
+    SettingsText text;
+    switch (ReadSettings(place.ReadDir, s.Settings, &text)) {
     case SettingsRead::Read:
+        // Seeding writes the settings elsewhere: the file read is never replaced then.
+        if (!place.Seed) ReportSettingsText(s, SettingsPath(place.ReadDir), text);
         // An installed program's settings: what cannot be written where it is goes to the
         // user's data directory, once.
         if (place.Seed && SeedDataDirectory(dir, s.Settings) != FileStatus::Ok)
@@ -66,6 +107,11 @@ std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
         writeSettings = false;
         break;
     }
+
+    // Saves killed half-way leave their temporary files; those of the files in use go now.
+    for (const std::string& file : {SettingsPath(place.ReadDir), SettingsPath(dir), s.Settings.FoodFile,
+                                    s.Settings.SekkeiFile})
+        (void)RemoveStaleTemporaries(file);
 
     FrmStart splash;
     splash.Centre();

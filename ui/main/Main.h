@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/FileStatus.h"
 #include "state/AppState.h"
 
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace zkt {
 
@@ -15,6 +17,11 @@ class FrmMain;
 // settings and first-run files are kept in DataDir(programDir). Returns the shown main
 // window, or null when the user cancelled the first run.
 std::unique_ptr<FrmMain> Main(AppState& state, const QString& programDir);
+
+// WriteSettings of `settings` into `dir`; a settings file named in the KeepOnReplace of
+// `state` (read in another encoding than code page 932, or not whole) is first kept
+// beside itself.
+FileStatus WriteSettingsKeepingOld(AppState& state, const std::string& dir, const Settings& settings);
 
 struct RunOptions {
     // Quit as soon as the main window has been painted once: for timing the start-up.

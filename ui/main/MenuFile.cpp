@@ -91,14 +91,17 @@ bool FrmMain::MayDropFoodChanges() {
 // file in use stay as they were, so nothing is lost or later saved over the wrong file.
 bool FrmMain::TakeFoodFile(const std::string& path) {
     FoodFileFault fault;
-    const FileStatus st = ReadFoodFile(path, m_state.FoodTable, &fault);
+    FoodFileLoss loss;
+    const FileStatus st = ReadFoodFile(path, m_state.FoodTable, &fault, &loss);
     if (st != FileStatus::Ok) {
         ReportFoodFileNotRead(st, path, kKeepFoods, fault);
         return false;
     }
+    (void)RemoveStaleTemporaries(path); // of saves of this file killed half-way
     m_state.CurrentFoodFile = path;
     m_state.FoodChanged = false;
-    m_state.KeepOnReplace.erase(path); // read whole now: the library holds what it holds
+    m_state.KeepOnReplace.erase(path); // read now: the library holds what it holds
+    ReportFoodFileLoss(path, loss);
     return true;
 }
 
@@ -138,7 +141,9 @@ void FrmMain::MnuNewSekkeiFileClick() {
 void FrmMain::MnuChangeSekkeiFileClick() {
     const auto path = AskFile(this, FileKind::Sekkei, FileDialogMode::Open, QStringLiteral("設計ファイル読込"),
                               QStr(m_state.CurrentSekkeiFile));
-    if (path) m_state.CurrentSekkeiFile = *path;
+    if (!path) return;
+    (void)RemoveStaleTemporaries(*path); // written in place, so no later save removes them
+    m_state.CurrentSekkeiFile = *path;
 }
 
 } // namespace zkt

@@ -3,7 +3,9 @@
 
 #include "calc/ClipStore.h"
 #include "files/ClipFile.h"
+#include "files/SafeFile.h"
 #include "state/AppState.h"
+#include "ui/main/FoodFileMessage.h"
 #include "ui/toolkit/Clipboard.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/Fonts.h"
@@ -298,10 +300,15 @@ void FrmClip::SaveClipFile() {
                                       QStringLiteral("新規.FWC"), kOfnPathMustExist | kOfnHideReadOnly | kOfnOverwritePrompt},
                                      this);
     if (!path) return;
-    if (WriteClipFile(StdStr(*path), m_clip) != FileStatus::Ok) {
+    // A file read in another encoding, or not whole, is kept before it is first replaced.
+    const std::string file = StdStr(*path);
+    const bool keep = m_state.KeepOnReplace.count(file) > 0;
+    std::string kept;
+    if ((keep ? WriteClipFileKeepingOld(file, m_clip, kept) : WriteClipFile(file, m_clip)) != FileStatus::Ok) {
         MsgBox(QStringLiteral("ファイル書込エラー"), kMbOk, QStringLiteral("File Error"));
         return;
     }
+    if (keep) m_state.KeepOnReplace.erase(file);
     ShowFileCaption(*path);
 }
 
@@ -311,7 +318,10 @@ void FrmClip::OpenClipFile() {
                                       kOfnFileMustExist | kOfnPathMustExist | kOfnHideReadOnly | kOfnOverwritePrompt},
                                      this);
     if (!path) return;
-    if (ReadClipFile(StdStr(*path), m_clip) != FileStatus::Ok) {
+    // A save of this clip file killed half-way left its temporary file: it goes now.
+    (void)RemoveStaleTemporaries(StdStr(*path));
+    ClipFileText text;
+    if (ReadClipFile(StdStr(*path), m_clip, &text) != FileStatus::Ok) {
         MsgBox(QStringLiteral("ファイル読込エラー"), kMbOk, QStringLiteral("File Error"));
         ClearAll();
         // Answered No, what was read before the file ended is kept; it is shown as it is held.
@@ -320,6 +330,22 @@ void FrmClip::OpenClipFile() {
     }
     ShowFileCaption(*path);
     ShowClip();
+    ReportClipText(*path, text);
+}
+
+// Says once in which encoding a clip file was read and what of it a save cannot write back;
+// the file is then kept before a save first replaces it.
+void FrmClip::ReportClipText(const QString& path, const ClipFileText& text) {
+    if (text.Encoding == TextEncoding::Cp932 && text.AlteredItems == 0) return;
+    QString message = QStringLiteral("クリップファイルを読み込みました。\r") + path;
+    if (text.Encoding != TextEncoding::Cp932) message += QLatin1Char('\r') + EncodingText(text.Encoding);
+    if (text.AlteredItems > 0)
+        message += QStringLiteral("\r・%1 個の項目にシフト JIS (CP932) で保存できない文字があり、「?」に置き換えました。")
+                       .arg(text.AlteredItems);
+    message += QStringLiteral("\r\rこのファイルに保存するときは、元のファイルを次の名前で残します。\r") +
+               QStr(BackupName(StdStr(path)));
+    MsgBox(message, kMbExclamation);
+    m_state.KeepOnReplace.insert(StdStr(path));
 }
 
 void FrmClip::Hide() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/ClipFile.h"
+
 #include "state/ClipTable.h"
 #include "ui/views/ViewWindow.h"
 
@@ -61,6 +63,7 @@ private:
     QSize LayOut();
     void ShowFileCaption(const QString& path);
 
+    void ReportClipText(const QString& path, const ClipFileText& text);
     AppState& m_state;
     ClipState& m_clip;
     const QKeyEvent* m_keySeen = nullptr; // a key already previewed on its way up to the window
