@@ -7,6 +7,7 @@
 #include "state/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace zkt {
@@ -128,12 +130,11 @@ std::string EmptyRecords(std::size_t first, std::size_t last) {
     return out;
 }
 
-// Reads up to `size` bytes at `offset`; fewer at the end of the file.
-bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
-    out.resize(size);
-    std::size_t got = 0;
+// Reads up to `size` bytes at `offset` into `out`; fewer at the end of the file.
+bool ReadAt(int fd, std::size_t offset, std::size_t size, char* out, std::size_t& got) {
+    got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
+        const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -141,7 +142,43 @@ bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
         }
         got += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
+    out.resize(size);
+    std::size_t got = 0;
+    const bool ok = ReadAt(fd, offset, size, out.data(), got);
     out.resize(got);
+    return ok;
+}
+
+// The header records of the first `end` bytes of the file, each into its place in `heads`
+// (one record a design), in one call: the other records of each design go to one scratch
+// design, so nothing is kept of the 567,000 bytes but the 300 headers. `got` is how far the
+// file was read (less than `end` only where it ends sooner).
+bool ReadHeads(int fd, std::size_t end, char* heads, std::size_t& got) {
+    char rest[kDesignBytes - kSekkeiRecordSize]; // never read
+    got = 0;
+    while (got < end) {
+        std::array<iovec, 2 * kDesigns> parts; // within IOV_MAX (1024)
+        int count = 0;
+        for (std::size_t at = got; at < end;) {
+            const std::size_t in = at % kDesignBytes, design = at - in;
+            const bool head = in < kSekkeiRecordSize;
+            const std::size_t stop = std::min(end, design + (head ? kSekkeiRecordSize : kDesignBytes));
+            char* to = head ? heads + design / kRecordsPerDesign + in : rest + (in - kSekkeiRecordSize);
+            parts[static_cast<std::size_t>(count++)] = {to, stop - at};
+            at = stop;
+        }
+        const ssize_t n = ::preadv(fd, parts.data(), count, static_cast<off_t>(got));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
     return true;
 }
 
@@ -176,9 +213,10 @@ void PutBack(int fd, std::size_t offset, std::string_view old, std::size_t size)
 // design file, and it is neither read nor written into. An empty file is one.
 FileStatus CheckSekkeiFile(int fd, std::size_t size) {
     if (size > kMaxSekkeiFileBytes) return FileStatus::TooLarge;
-    std::string first;
-    if (!ReadAt(fd, 0, kSekkeiRecordSize, first)) return FileStatus::ReadFailed;
-    if (!first.empty() && first.find('\0') == std::string::npos) return FileStatus::BadFormat;
+    char first[kSekkeiRecordSize];
+    std::size_t got = 0;
+    if (!ReadAt(fd, 0, kSekkeiRecordSize, first, got)) return FileStatus::ReadFailed;
+    if (got > 0 && std::memchr(first, '\0', got) == nullptr) return FileStatus::BadFormat;
     return FileStatus::Ok;
 }
 
@@ -236,21 +274,17 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     Fd fd;
     std::size_t size = 0;
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
-    // Only the 300 designs are looked at, whatever else a file of another kind holds. They
-    // are read some designs at a time: a buffer of the whole file would be a fresh mapping
-    // of 567,000 bytes at every reading, which costs more than the titles themselves.
-    constexpr int kPerRead = 32;
+    // Only the 300 designs are looked at, whatever else a file of another kind holds, and of
+    // them only the headers are kept: a buffer of the whole file would be a fresh mapping of
+    // 567,000 bytes at every reading, which costs more than the titles themselves.
     const std::size_t end = std::min(size, kSekkeiFileSize);
+    std::string heads(kDesigns * kSekkeiRecordSize, '\0');
+    std::size_t got = 0;
+    if (!ReadHeads(fd.get(), end, heads.data(), got)) return FileStatus::ReadFailed;
     const std::string blank = GetText(EmptyDesignBytes().data());
-    std::string bytes;
-    for (int first = 1; first <= kDesigns; first += kPerRead) {
-        const std::size_t offset = DesignOffset(first);
-        const std::size_t want = offset < end ? std::min(kPerRead * kDesignBytes, end - offset) : 0;
-        if (!ReadAt(fd.get(), offset, want, bytes)) return FileStatus::ReadFailed;
-        for (int n = first; n < first + kPerRead && n <= kDesigns; ++n) {
-            const std::size_t at = DesignOffset(n) - offset;
-            titles[n] = at + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + at) : blank;
-        }
+    for (int n = 1; n <= kDesigns; ++n) {
+        const std::size_t at = DesignOffset(n);
+        titles[n] = at + kSekkeiRecordSize <= got ? GetText(heads.data() + at / kRecordsPerDesign) : blank;
     }
     titles[0].clear();
     return FileStatus::Ok;
@@ -261,13 +295,13 @@ FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design) {
     Fd fd;
     std::size_t size = 0;
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
-    std::string held;
-    if (!ReadAt(fd.get(), DesignOffset(n), kDesignBytes, held)) return FileStatus::ReadFailed;
+    char records[kDesignBytes];
+    std::size_t got = 0;
+    if (!ReadAt(fd.get(), DesignOffset(n), kDesignBytes, records, got)) return FileStatus::ReadFailed;
     // Records the file does not hold completely read as those of the empty design.
-    std::string records = EmptyDesignBytes();
-    const std::size_t whole = held.size() / kSekkeiRecordSize * kSekkeiRecordSize;
-    records.replace(0, whole, held, 0, whole);
-    DecodeDesign(records.data(), design);
+    const std::size_t whole = got / kSekkeiRecordSize * kSekkeiRecordSize;
+    std::memcpy(records + whole, EmptyDesignBytes().data() + whole, kDesignBytes - whole);
+    DecodeDesign(records, design);
     return FileStatus::Ok;
 }
 
