@@ -35,9 +35,10 @@ void PutFloat(char* record, int k, float value) {
 // A number that is not finite can only come from a damaged file; it reads as 0 so that it
 // never reaches the calculation.
 float GetFloat(const char* record, int k) {
-    const auto* p = reinterpret_cast<const unsigned char*>(record + kSekkeiTextBytes + 4 * k);
     std::uint32_t bits = 0;
-    for (int b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(p[b]) << (8 * b);
+    std::memcpy(&bits, record + kSekkeiTextBytes + 4 * k, 4); // one load: 294 numbers a design
+    if constexpr (std::endian::native == std::endian::big)
+        bits = bits >> 24 | (bits >> 8 & 0xFF00u) | (bits << 8 & 0xFF0000u) | bits << 24;
     const float value = std::bit_cast<float>(bits);
     return std::isfinite(value) ? value : 0.0f;
 }
@@ -51,11 +52,18 @@ bool PutText(char* record, const std::string& utf8) {
 
 // The bytes of a text OR-ed eight at a time: the test of every byte without one branch per
 // byte, for the 300 titles that every listing of the designs reads.
+// Whole words are copied with a fixed size, a plain load rather than a call.
 std::uint64_t BytesOr(std::string_view text, std::uint64_t add = 0) {
     std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < text.size(); i += 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+        std::memcpy(&word, text.data() + i, 8);
+        bits |= word | (word + add);
+    }
+    if (i < text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, text.size() - i);
         bits |= word | (word + add);
     }
     return bits;
