@@ -52,20 +52,21 @@ bool PutText(char* record, const std::string& utf8) {
 
 // The bytes of a text OR-ed eight at a time: the test of every byte without one branch per
 // byte, for the 300 titles that every listing of the designs reads.
-// Whole words are copied with a fixed size, a plain load rather than a call.
+// Every copy has a fixed size, a plain load rather than a call. The last word may overlap
+// the one before it: each byte's test stands alone, so a byte tested twice changes nothing.
 std::uint64_t BytesOr(std::string_view text, std::uint64_t add = 0) {
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        bits |= word | (word + add);
+    const auto word = [&](std::size_t at) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + at, 8);
+        return w | (w + add);
+    };
+    if (text.size() < 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data(), text.size());
+        return w | (w + add);
     }
-    if (i < text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, text.size() - i);
-        bits |= word | (word + add);
-    }
+    std::uint64_t bits = word(text.size() - 8);
+    for (std::size_t i = 0; i + 8 <= text.size(); i += 8) bits |= word(i);
     return bits;
 }
 
@@ -73,10 +74,12 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 // Code page 932 holds bytes below 0x80 as the same characters, so a text of those alone
 // (every blank title and slot) needs no conversion: the titles of a file are read at every
-// opening of the design book and by zkt-calc for every command.
-std::string GetText(const char* record) {
+// opening of the design book and by zkt-calc for every command. The text goes into the
+// caller's string, whose room is used again where it has some.
+void GetText(const char* record, std::string& out) {
     const std::string_view text(record, kSekkeiTextBytes);
-    return (BytesOr(text) & kHighBits) == 0 ? std::string(text) : DecodeCp932Lenient(text, "?");
+    if ((BytesOr(text) & kHighBits) == 0) out.assign(text);
+    else out = DecodeCp932Lenient(text, "?");
 }
 
 // The 21 records of a design; false when a text cannot be held in code page 932.
@@ -102,7 +105,7 @@ bool EncodeDesign(const SekkeiDesign& d, char* out) {
 }
 
 void DecodeDesign(const char* in, SekkeiDesign& d) {
-    d.Title = GetText(in);
+    GetText(in, d.Title);
     d.Cow.BW = GetFloat(in, 0);
     d.Cow.San = GetFloat(in, 1);
     d.Cow.Milk = GetFloat(in, 2);
@@ -111,7 +114,7 @@ void DecodeDesign(const char* in, SekkeiDesign& d) {
     for (int i = 1; i <= kSlots; ++i) {
         const char* record = in + kSekkeiRecordSize * i;
         KyuyoSlot& slot = d.Kyuyo[i];
-        slot.Name = GetText(record);
+        GetText(record, slot.Name);
         for (int v = DM; v <= NDF; ++v) slot.Value[v] = GetFloat(record, v - 1);
         slot.Value[Amount] = GetFloat(record, 11);
         d.Cost[i] = {GetFloat(record, 12), GetFloat(record, 13)};
@@ -289,10 +292,9 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     std::string heads(kDesigns * kSekkeiRecordSize, '\0');
     std::size_t got = 0;
     if (!ReadHeads(fd.get(), end, heads.data(), got)) return FileStatus::ReadFailed;
-    const std::string blank = GetText(EmptyDesignBytes().data());
     for (int n = 1; n <= kDesigns; ++n) {
         const std::size_t at = DesignOffset(n);
-        titles[n] = at + kSekkeiRecordSize <= got ? GetText(heads.data() + at / kRecordsPerDesign) : blank;
+        GetText(at + kSekkeiRecordSize <= got ? heads.data() + at / kRecordsPerDesign : EmptyDesignBytes().data(), titles[n]);
     }
     titles[0].clear();
     return FileStatus::Ok;

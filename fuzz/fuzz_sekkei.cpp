@@ -298,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = file.Path();
 
     std::string out, err;
-    SekkeiTitles titles;
+    static SekkeiTitles titles; // kept, so that its strings' room serves every input
     if (ReadSekkeiTitles(path, titles) != FileStatus::Ok) {
         FUZZ_CHECK(ZktCalc({"design", path}, out) == 1 && out.empty());
         return 0;
