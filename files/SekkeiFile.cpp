@@ -72,13 +72,23 @@ std::uint64_t BytesOr(std::string_view text, std::uint64_t add = 0) {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
+std::uint64_t Word(const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 // Code page 932 holds bytes below 0x80 as the same characters, so a text of those alone
 // (every blank title and slot) needs no conversion: the titles of a file are read at every
 // opening of the design book and by zkt-calc for every command. The text goes into the
 // caller's string, whose room is used again where it has some.
 void GetText(const char* record, std::string& out) {
     const std::string_view text(record, kSekkeiTextBytes);
-    if ((BytesOr(text) & kHighBits) == 0) out.assign(text);
+    // The field's fixed width makes the words' loop a straight run of loads.
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i + 8 <= kSekkeiTextBytes; i += 8) bits |= Word(record + i);
+    bits |= Word(record + kSekkeiTextBytes - 8);
+    if ((bits & kHighBits) == 0) out.assign(text);
     else out = DecodeCp932Lenient(text, "?");
 }
 

@@ -215,7 +215,7 @@ void CheckPlace(const SekkeiDesign& read, const DesignFile& f, int n, std::size_
     FUZZ_CHECK(fd >= 0);
     const std::string held = HeldDesign(f, n, length);
     WriteAt(fd, held.data(), held.size(), kDesignBytes);
-    SekkeiDesign there;
+    static SekkeiDesign there; // only ever read into: its strings' room serves again
     FUZZ_CHECK(ReadSekkei(alone, 2, there) == FileStatus::Ok);
     CheckSame(read, there);
 }
@@ -236,7 +236,7 @@ SekkeiDesign CheckDesign(const DesignFile& f, int n, std::size_t length, const S
     fuzz::PutFile(copy, "");
     FUZZ_CHECK(WriteSekkei(copy, 1, first) == FileStatus::Ok);
     const std::string bytes = fuzz::GetFile(copy);
-    SekkeiDesign second;
+    static SekkeiDesign second; // as `there`
     FUZZ_CHECK(ReadSekkei(copy, 1, second) == FileStatus::Ok);
     CheckSame(first, second);
     FUZZ_CHECK(WriteSekkei(copy, 1, second) == FileStatus::Ok);
