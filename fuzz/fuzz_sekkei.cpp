@@ -9,7 +9,9 @@
 // bytes choose the file's length, then every 92 bytes put one record into the file of 300
 // empty designs (two bytes its number, 0 to 6,299, then its 90 bytes; a short last piece
 // puts the head of a record). The file stays on /dev/shm between inputs and only what an
-// input changes is written, so that no input costs a writing of 567,000 bytes.
+// input changes is written, so that no input costs a writing of 567,000 bytes. The two
+// costly checks, the writing read back and the least-cost search, run on one input in
+// four, picked by a hash of its bytes, so that an input that failed fails again.
 #include "FuzzCheck.h"
 #include "JsonCheck.h"
 #include "cli/ZktCalc.h"
