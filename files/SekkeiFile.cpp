@@ -304,7 +304,8 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     if (!ReadHeads(fd.get(), end, heads.data(), got)) return FileStatus::ReadFailed;
     for (int n = 1; n <= kDesigns; ++n) {
         const std::size_t at = DesignOffset(n);
-        GetText(at + kSekkeiRecordSize <= got ? heads.data() + at / kRecordsPerDesign : EmptyDesignBytes().data(), titles[n]);
+        const bool whole = at + kSekkeiRecordSize <= got;
+        GetText(whole ? heads.data() + at / kRecordsPerDesign : EmptyDesignBytes().data(), titles[n]);
     }
     titles[0].clear();
     return FileStatus::Ok;
