@@ -7,6 +7,7 @@
 #include "state/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace zkt {
@@ -31,9 +33,10 @@ void PutFloat(char* record, int k, float value) {
 }
 
 float GetRawFloat(const char* record, int k) {
-    const auto* p = reinterpret_cast<const unsigned char*>(record + kSekkeiTextBytes + 4 * k);
     std::uint32_t bits = 0;
-    for (int b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(p[b]) << (8 * b);
+    std::memcpy(&bits, record + kSekkeiTextBytes + 4 * k, 4); // one load: 294 numbers a design
+    if constexpr (std::endian::native == std::endian::big)
+        bits = bits >> 24 | (bits >> 8 & 0xFF00u) | (bits << 8 & 0xFF0000u) | bits << 24;
     return std::bit_cast<float>(bits);
 }
 
@@ -86,24 +89,44 @@ bool PutText(char* record, const std::string& utf8) {
 
 // The bytes of a text OR-ed eight at a time: the test of every byte without one branch per
 // byte, for the 300 titles that every listing of the designs reads.
+// Every copy has a fixed size, a plain load rather than a call. The last word may overlap
+// the one before it: each byte's test stands alone, so a byte tested twice changes nothing.
 std::uint64_t BytesOr(std::string_view text, std::uint64_t add = 0) {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
-        bits |= word | (word + add);
+    const auto word = [&](std::size_t at) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + at, 8);
+        return w | (w + add);
+    };
+    if (text.size() < 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data(), text.size());
+        return w | (w + add);
     }
+    std::uint64_t bits = word(text.size() - 8);
+    for (std::size_t i = 0; i + 8 <= text.size(); i += 8) bits |= word(i);
     return bits;
 }
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
+std::uint64_t Word(const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 // Code page 932 holds bytes below 0x80 as the same characters, so a text of those alone
 // (every blank title and slot) needs no conversion: the titles of a file are read at every
-// opening of the design book and by zkt-calc for every command.
-std::string GetText(const char* record) {
+// opening of the design book and by zkt-calc for every command. The text goes into the
+// caller's string, whose room is used again where it has some.
+void GetText(const char* record, std::string& out) {
     const std::string_view text(record, kSekkeiTextBytes);
-    return (BytesOr(text) & kHighBits) == 0 ? std::string(text) : DecodeCp932Lenient(text, "?");
+    // The field's fixed width makes the words' loop a straight run of loads.
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i + 8 <= kSekkeiTextBytes; i += 8) bits |= Word(record + i);
+    bits |= Word(record + kSekkeiTextBytes - 8);
+    if ((bits & kHighBits) == 0) out.assign(text);
+    else out = DecodeCp932Lenient(text, "?");
 }
 
 // The 21 records of a design; false when a text cannot be held in code page 932.
@@ -129,7 +152,7 @@ bool EncodeDesign(const SekkeiDesign& d, char* out) {
 }
 
 void DecodeDesign(const char* in, SekkeiDesign& d) {
-    d.Title = GetText(in);
+    GetText(in, d.Title);
     d.Cow.BW = GetFloat(in, 0);
     d.Cow.San = GetFloat(in, 1);
     d.Cow.Milk = GetFloat(in, 2);
@@ -138,7 +161,7 @@ void DecodeDesign(const char* in, SekkeiDesign& d) {
     for (int i = 1; i <= kSlots; ++i) {
         const char* record = in + kSekkeiRecordSize * i;
         KyuyoSlot& slot = d.Kyuyo[i];
-        slot.Name = GetText(record);
+        GetText(record, slot.Name);
         for (int v = DM; v <= NDF; ++v) slot.Value[v] = GetFloat(record, v - 1);
         slot.Value[Amount] = GetFloat(record, 11);
         d.Cost[i] = {GetFloat(record, 12), GetFloat(record, 13)};
@@ -165,12 +188,11 @@ std::string EmptyRecords(std::size_t first, std::size_t last) {
     return out;
 }
 
-// Reads up to `size` bytes at `offset`; fewer at the end of the file.
-bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
-    out.resize(size);
-    std::size_t got = 0;
+// Reads up to `size` bytes at `offset` into `out`; fewer at the end of the file.
+bool ReadAt(int fd, std::size_t offset, std::size_t size, char* out, std::size_t& got) {
+    got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(offset + got));
+        const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -178,7 +200,43 @@ bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
         }
         got += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
+    out.resize(size);
+    std::size_t got = 0;
+    const bool ok = ReadAt(fd, offset, size, out.data(), got);
     out.resize(got);
+    return ok;
+}
+
+// The header records of the first `end` bytes of the file, each into its place in `heads`
+// (one record a design), in one call: the other records of each design go to one scratch
+// design, so nothing is kept of the 567,000 bytes but the 300 headers. `got` is how far the
+// file was read (less than `end` only where it ends sooner).
+bool ReadHeads(int fd, std::size_t end, char* heads, std::size_t& got) {
+    char rest[kDesignBytes - kSekkeiRecordSize]; // never read
+    got = 0;
+    while (got < end) {
+        std::array<iovec, 2 * kDesigns> parts; // within IOV_MAX (1024)
+        int count = 0;
+        for (std::size_t at = got; at < end;) {
+            const std::size_t in = at % kDesignBytes, design = at - in;
+            const bool head = in < kSekkeiRecordSize;
+            const std::size_t stop = std::min(end, design + (head ? kSekkeiRecordSize : kDesignBytes));
+            char* to = head ? heads + design / kRecordsPerDesign + in : rest + (in - kSekkeiRecordSize);
+            parts[static_cast<std::size_t>(count++)] = {to, stop - at};
+            at = stop;
+        }
+        const ssize_t n = ::preadv(fd, parts.data(), count, static_cast<off_t>(got));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
     return true;
 }
 
@@ -213,9 +271,10 @@ void PutBack(int fd, std::size_t offset, std::string_view old, std::size_t size)
 // design file, and it is neither read nor written into. An empty file is one.
 FileStatus CheckSekkeiFile(int fd, std::size_t size) {
     if (size > kMaxSekkeiFileBytes) return FileStatus::TooLarge;
-    std::string first;
-    if (!ReadAt(fd, 0, kSekkeiRecordSize, first)) return FileStatus::ReadFailed;
-    if (!first.empty() && first.find('\0') == std::string::npos) return FileStatus::BadFormat;
+    char first[kSekkeiRecordSize];
+    std::size_t got = 0;
+    if (!ReadAt(fd, 0, kSekkeiRecordSize, first, got)) return FileStatus::ReadFailed;
+    if (got > 0 && std::memchr(first, '\0', got) == nullptr) return FileStatus::BadFormat;
     return FileStatus::Ok;
 }
 
@@ -273,21 +332,17 @@ FileStatus ReadSekkeiTitles(const std::string& path, SekkeiTitles& titles) {
     Fd fd;
     std::size_t size = 0;
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
-    // Only the 300 designs are looked at, whatever else a file of another kind holds. They
-    // are read some designs at a time: a buffer of the whole file would be a fresh mapping
-    // of 567,000 bytes at every reading, which costs more than the titles themselves.
-    constexpr int kPerRead = 32;
+    // Only the 300 designs are looked at, whatever else a file of another kind holds, and of
+    // them only the headers are kept: a buffer of the whole file would be a fresh mapping of
+    // 567,000 bytes at every reading, which costs more than the titles themselves.
     const std::size_t end = std::min(size, kSekkeiFileSize);
-    const std::string blank = GetText(EmptyDesignBytes().data());
-    std::string bytes;
-    for (int first = 1; first <= kDesigns; first += kPerRead) {
-        const std::size_t offset = DesignOffset(first);
-        const std::size_t want = offset < end ? std::min(kPerRead * kDesignBytes, end - offset) : 0;
-        if (!ReadAt(fd.get(), offset, want, bytes)) return FileStatus::ReadFailed;
-        for (int n = first; n < first + kPerRead && n <= kDesigns; ++n) {
-            const std::size_t at = DesignOffset(n) - offset;
-            titles[n] = at + kSekkeiRecordSize <= bytes.size() ? GetText(bytes.data() + at) : blank;
-        }
+    std::string heads(kDesigns * kSekkeiRecordSize, '\0');
+    std::size_t got = 0;
+    if (!ReadHeads(fd.get(), end, heads.data(), got)) return FileStatus::ReadFailed;
+    for (int n = 1; n <= kDesigns; ++n) {
+        const std::size_t at = DesignOffset(n);
+        const bool whole = at + kSekkeiRecordSize <= got;
+        GetText(whole ? heads.data() + at / kRecordsPerDesign : EmptyDesignBytes().data(), titles[n]);
     }
     titles[0].clear();
     return FileStatus::Ok;
@@ -303,14 +358,14 @@ FileStatus ReadSekkei(const std::string& path, int n, SekkeiDesign& design, Sekk
     Fd fd;
     std::size_t size = 0;
     if (const FileStatus st = OpenSekkeiForReading(path, fd, size); st != FileStatus::Ok) return st;
-    std::string held;
-    if (!ReadAt(fd.get(), DesignOffset(n), kDesignBytes, held)) return FileStatus::ReadFailed;
+    char records[kDesignBytes];
+    std::size_t got = 0;
+    if (!ReadAt(fd.get(), DesignOffset(n), kDesignBytes, records, got)) return FileStatus::ReadFailed;
     // Records the file does not hold completely read as those of the empty design.
-    std::string records = EmptyDesignBytes();
-    const std::size_t whole = held.size() / kSekkeiRecordSize * kSekkeiRecordSize;
-    records.replace(0, whole, held, 0, whole);
-    DecodeDesign(records.data(), design);
-    outOfRange = FindOutOfRange(records.data());
+    const std::size_t whole = got / kSekkeiRecordSize * kSekkeiRecordSize;
+    std::memcpy(records + whole, EmptyDesignBytes().data() + whole, kDesignBytes - whole);
+    DecodeDesign(records, design);
+    outOfRange = FindOutOfRange(records);
     return FileStatus::Ok;
 }
 

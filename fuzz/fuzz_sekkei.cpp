@@ -9,7 +9,9 @@
 // bytes choose the file's length, then every 92 bytes put one record into the file of 300
 // empty designs (two bytes its number, 0 to 6,299, then its 90 bytes; a short last piece
 // puts the head of a record). The file stays on /dev/shm between inputs and only what an
-// input changes is written, so that no input costs a writing of 567,000 bytes.
+// input changes is written, so that no input costs a writing of 567,000 bytes. The two
+// costly checks, the writing read back and the least-cost search, run on one input in
+// four, picked by a hash of its bytes, so that an input that failed fails again.
 #include "FuzzCheck.h"
 #include "JsonCheck.h"
 #include "cli/ZktCalc.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -204,10 +207,17 @@ std::string HeldDesign(const DesignFile& f, int n, std::size_t length) {
 
 // The design read from its place in the big file is the one its bytes make as design 2 of
 // a file of two designs: each design is read from its own records, whatever its number.
+// The file stays, its first design written once; only the second is written each time.
 void CheckPlace(const SekkeiDesign& read, const DesignFile& f, int n, std::size_t length) {
-    const std::string alone = fuzz::WorkFolder() + "/alone.zkp";
-    fuzz::PutFile(alone, f.Empty().substr(0, kDesignBytes) + HeldDesign(f, n, length));
-    SekkeiDesign there;
+    static const std::string alone = fuzz::WorkFolder() + "/alone.zkp";
+    static const int fd = [&] {
+        fuzz::PutFile(alone, f.Empty().substr(0, 2 * kDesignBytes));
+        return ::open(alone.c_str(), O_WRONLY);
+    }();
+    FUZZ_CHECK(fd >= 0);
+    const std::string held = HeldDesign(f, n, length);
+    WriteAt(fd, held.data(), held.size(), kDesignBytes);
+    static SekkeiDesign there; // only ever read into: its strings' room serves again
     FUZZ_CHECK(ReadSekkei(alone, 2, there) == FileStatus::Ok);
     CheckSame(read, there);
 }
@@ -228,7 +238,7 @@ SekkeiDesign CheckDesign(const DesignFile& f, int n, std::size_t length, const S
     fuzz::PutFile(copy, "");
     FUZZ_CHECK(WriteSekkei(copy, 1, first) == FileStatus::Ok);
     const std::string bytes = fuzz::GetFile(copy);
-    SekkeiDesign second;
+    static SekkeiDesign second; // as `there`
     FUZZ_CHECK(ReadSekkei(copy, 1, second) == FileStatus::Ok);
     CheckSame(first, second);
     FUZZ_CHECK(WriteSekkei(copy, 1, second) == FileStatus::Ok);
@@ -273,6 +283,14 @@ std::vector<int> CheckTitles(const DesignFile& f, const Layout& l, const SekkeiT
     return titled;
 }
 
+// Whether this input gets the costly checks (the writing read back, the least-cost search):
+// one in kCostlyEvery, picked by a hash of all its bytes, so that an input that failed
+// fails again, and a mutation gets a fresh draw.
+constexpr std::size_t kCostlyEvery = 4;
+bool Costly(const std::uint8_t* data, std::size_t size) {
+    return std::hash<std::string_view>{}(fuzz::Text(data, size)) % kCostlyEvery == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -282,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = file.Path();
 
     std::string out, err;
-    SekkeiTitles titles;
+    static SekkeiTitles titles; // kept, so that its strings' room serves every input
     if (ReadSekkeiTitles(path, titles) != FileStatus::Ok) {
         FUZZ_CHECK(ZktCalc({"design", path}, out) == 1 && out.empty());
         return 0;
@@ -293,8 +311,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // designs and every titled one by number, and must give them with the values the design
     // book reads; JSON and text are asked for the whole file (all) and must be valid.
     const std::vector<int> designs = DesignsToCheck(layout, 3);
+    const bool costly = Costly(data, size);
     std::vector<SekkeiDesign> read;
-    for (int n : designs) read.push_back(CheckDesign(file, n, layout.length, titles, read.empty()));
+    for (int n : designs) read.push_back(CheckDesign(file, n, layout.length, titles, costly && read.empty()));
     std::vector<int> numbers = designs;
     for (int n : titled)
         if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
@@ -326,7 +345,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                (layout.length != kSekkeiFileSize));
     FUZZ_CHECK((err.find("無視します") != std::string::npos) == (layout.length > kSekkeiFileSize));
     // The least-cost search answers on the first checked design.
-    if (!designs.empty()) {
+    if (costly && !designs.empty()) {
         FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[0]), "--format", "json"}, out) == 0);
         FUZZ_CHECK(test::JsonCheck::Valid(out));
     }

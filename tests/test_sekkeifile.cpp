@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 using namespace zkt;
 using zkt::test::TempDirTest;
@@ -226,6 +228,44 @@ TEST_F(SekkeiFileTest, ClearWritesTheCowAndEmptySlots) {
     EXPECT_EQ(r.Cow.DG, 0.8f);
     ExpectEmptySlots(r);
     EXPECT_EQ(Read(8, path).Kyuyo[1].Name, Repeat("表", 17));
+}
+
+// Each title comes from its own header, wherever the file ends: inside a header, just
+// after it, inside the design's other records, at the full size or beyond it; and a
+// table read again holds nothing of the file read before.
+TEST_F(SekkeiFileTest, TitlesAtEveryCut) {
+    const std::vector<int> titled = {1, 2, 3, 32, 33, 150, 299, 300};
+    for (int n : titled) {
+        SekkeiDesign d = EmptySekkei();
+        d.Title = n % 2 ? "設計" + std::to_string(n) : "Design " + std::to_string(n);
+        ASSERT_EQ(WriteSekkei(path, n, d), FileStatus::Ok);
+    }
+    const std::string full = Get(path);
+    const std::string cutPath = PathOf("cut.zkp");
+    std::vector<std::size_t> sizes = {0, kSekkeiFileSize, kSekkeiFileSize + 1, kSekkeiFileSize + 5000};
+    for (int n : titled) {
+        const std::size_t header = 1890u * static_cast<std::size_t>(n - 1);
+        for (std::size_t size : {header + 89, header + 90, header + 1000})
+            if (size <= kSekkeiFileSize) sizes.push_back(size);
+    }
+    SekkeiTitles titles;
+    for (bool allTitledBefore : {false, true})
+        for (std::size_t size : sizes) {
+            SCOPED_TRACE(size);
+            if (allTitledBefore) { // every title of the table set by another reading first
+                ASSERT_EQ(ReadSekkeiTitles(path, titles), FileStatus::Ok);
+            }
+            Put(cutPath, size <= full.size() ? full.substr(0, size) : full + std::string(size - full.size(), 'x'));
+            ASSERT_EQ(ReadSekkeiTitles(cutPath, titles), FileStatus::Ok);
+            for (int n = 1; n <= kDesigns; ++n) {
+                const bool whole = 1890u * static_cast<std::size_t>(n - 1) + 90 <= size;
+                const bool isTitled = std::find(titled.begin(), titled.end(), n) != titled.end();
+                SekkeiDesign d;
+                ASSERT_EQ(ReadSekkei(cutPath, n, d), FileStatus::Ok);
+                ASSERT_EQ(titles[n], d.Title) << n; // the design's own reading agrees
+                ASSERT_EQ(IsFreeSekkei(titles[n]), !(whole && isTitled)) << n;
+            }
+        }
 }
 
 TEST_F(SekkeiFileTest, ShortFiles) {
