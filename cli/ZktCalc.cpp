@@ -6,6 +6,7 @@
 #include "cli/ZktCalcFormat.h"
 #include "files/FoodFile.h"
 #include "files/SekkeiFile.h"
+#include "state/CowInput.h"
 #include "state/Text.h"
 
 #include <algorithm>
@@ -193,6 +194,35 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& text) {
 const char kSekkeiKind[] = "設計ファイル";
 const char kFoodKind[] = "飼料成分ファイル";
 
+std::string SlotList(const std::vector<int>& slots) {
+    std::string out;
+    for (int i : slots) out += (out.empty() ? "" : ", ") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    return out;
+}
+
+// Design n is read as the design book reads it: a number no window would take is not
+// taken. The note names them. A cow value the book leaves as the cow on screen has no
+// stand-in here, so such a design cannot be computed as the program would: false.
+bool TellOutOfRange(int n, const SekkeiOutOfRange& r, std::ostream& err) {
+    if (r.Empty()) return true;
+    std::vector<std::string> fields;
+    for (CowField f : r.Cow)
+        fields.push_back(ForCowField<std::string>(f, "体重 (150-700 kg)", "産歴 (0-24 産)", "乳量 (0-15 kg)",
+                                                  "増体量 (0-3 kg/day)"));
+    if (r.Nin) fields.push_back("妊娠末期 (0 か 1)");
+    if (!r.Feeds.empty()) fields.push_back("飼料 " + SlotList(r.Feeds) + " の成分 (0-110)");
+    if (!r.Amounts.empty()) fields.push_back("飼料 " + SlotList(r.Amounts) + " の給与量 (10000 kg 未満)");
+    if (!r.Packages.empty()) fields.push_back("飼料 " + SlotList(r.Packages) + " の規格・価格 (1000000 未満)");
+    std::string list;
+    for (const std::string& f : fields) list += (list.empty() ? "" : "、") + f;
+    const bool cow = !r.Cow.empty() || r.Nin;
+    err << "zkt-calc: 注意: 設計書 " << n << " には入力できる範囲を外れた数値があります: " << list << "。"
+        << (cow ? "牛の状態が読めないため、この設計書は計算しません。"
+                : "プログラムと同じく、その飼料は空に、その値は 0 にして計算します。")
+        << "\n";
+    return !cow;
+}
+
 // Whether the file is a design file is the core's judgement, the one the design book
 // makes: the titles are read first in every case, so that what the program refuses is
 // refused here too, and what it reads is read with the same values.
@@ -224,17 +254,25 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     std::ostringstream text;
     if (c.format == "csv") text << DesignCsvHeader();
     if (c.format == "json") text << "[";
+    int written = 0;
+    bool left = false; // a design left out
     for (size_t i = 0; i < numbers.size() && status == FileStatus::Ok; ++i) {
         DesignResult d;
         d.No = numbers[i];
         d.State.CurrentSekkeiFile = c.path;
-        status = ReadSekkei(d.State, d.No, d.Title);
+        SekkeiOutOfRange refused;
+        status = ReadSekkei(d.State, d.No, d.Title, refused);
         if (status != FileStatus::Ok) break;
+        if (!TellOutOfRange(d.No, refused, err)) {
+            left = true;
+            continue;
+        }
         d.Title = RTrimCtl(d.Title);
         CalcRation(d.State);
         if (c.format == "csv") text << DesignCsvRow(d);
-        else if (c.format == "json") text << (i ? ",\n" : "") << DesignJson(d);
+        else if (c.format == "json") text << (written ? ",\n" : "") << DesignJson(d);
         else text << DesignText(d);
+        ++written;
     }
     if (c.format == "json") text << "]\n";
     if (status != FileStatus::Ok) {
@@ -244,7 +282,8 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     if (noneTitled)
         err << "zkt-calc: 注意: " << c.path
             << " には見出しのある設計書がありません。番号を指定すれば見出しのない設計書も出力します。\n";
-    return Emit(out, err, text.str());
+    const int emitted = Emit(out, err, text.str());
+    return emitted != 0 || left ? 1 : 0;
 }
 
 // A bound on an empty slot is a mistake in the command, found once the design is read.
@@ -252,11 +291,13 @@ int RunOptimize(const Command& c, std::ostream& out, std::ostream& err) {
     OptimizeReport r;
     r.No = c.numbers[0];
     r.Before.CurrentSekkeiFile = c.path;
-    const FileStatus status = ReadSekkei(r.Before, r.No, r.Title);
+    SekkeiOutOfRange refused;
+    const FileStatus status = ReadSekkei(r.Before, r.No, r.Title, refused);
     if (status != FileStatus::Ok) {
         err << "zkt-calc: " << FileMessage(c.path, status, kSekkeiKind) << "\n";
         return 1;
     }
+    if (!TellOutOfRange(r.No, refused, err)) return 1;
     for (int slot : c.boundSlots)
         if (!r.Before.KyuyoTable[slot].HasFeed()) {
             err << "zkt-calc: 設計書 " << r.No << " の飼料番号 " << slot << " には飼料がありません\n" << kUsage;

@@ -138,37 +138,49 @@ TEST_F(ZktCalcTest, JsonHasNumbersAndTexts) {
 }
 
 TEST_F(ZktCalcTest, WhatTheProgramReadsIsReadWithTheSameValues) {
-    // A NaN body weight (a damaged file) and a tab in a title: the design book reads both.
+    // A tab in a title is read and shown escaped; a design with numbers no window would
+    // take is read as the design book reads it: its feeds' out-of-range values left out
+    // and said so, and one whose cow state cannot be read left out of the output (the
+    // book keeps the cow on screen there, which a batch run has not), with status 1.
     std::string bytes = Bytes(sekkei);
-    const std::size_t at = 6 * 1890; // design 7
-    const std::string nan("\x00\x00\xC0\x7F", 4), tabbed = "A\tB";
-    bytes.replace(at + 34, 4, nan);
-    bytes.replace(at, tabbed.size(), tabbed);
+    const std::size_t design7 = 6 * 1890, design9 = 8 * 1890;
+    const std::string nan("\x00\x00\xC0\x7F", 4), tabbed = "A\tB", huge("\xFF\xFF\x7F\x7F", 4);
+    bytes.replace(design7, tabbed.size(), tabbed);
+    bytes.replace(design7 + 3 * 90 + 78, 4, huge); // slot 3's amount, 3.4E38
+    bytes.replace(design9, 1, "C");
+    bytes.replace(design9 + 34, 4, nan); // its body weight
     { std::ofstream(sekkei, std::ios::binary) << bytes; }
+    ASSERT_EQ(Run({"design", sekkei, "--format", "csv"}), 1) << err.str();
+    EXPECT_NE(err.str().find("設計書 7 には入力できる範囲を外れた数値があります: 飼料 03 の給与量"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("設計書 9 には入力できる範囲を外れた数値があります: 体重 (150-700 kg)。牛の状態が読めない"),
+              std::string::npos)
+        << err.str();
+    const auto row = CsvRow(out.str(), 1);
+    EXPECT_EQ(out.str().find("\n9,"), std::string::npos) << "design 9 is left out";
+    EXPECT_EQ(row.at("no"), "7");
     SekkeiDesign d;
     ASSERT_EQ(ReadSekkei(sekkei, 7, d), FileStatus::Ok);
-    ASSERT_EQ(Run({"design", sekkei, "--format", "csv"}), 0) << err.str();
-    const auto row = CsvRow(out.str(), 1);
-    EXPECT_EQ(row.at("no"), "7");
     EXPECT_EQ(row.at("title"), VisibleText(RTrimCtl(d.Title)));
     EXPECT_EQ(row.at("title").substr(0, 4), "A\\tB"); // shown escaped
-    EXPECT_EQ(std::stod(row.at("BW")), d.Cow.BW);
-    EXPECT_EQ(row.at("BW"), "0");
     AppState calc;
     calc.CurrentSekkeiFile = sekkei;
     std::string title;
-    ASSERT_EQ(ReadSekkei(calc, 7, title), FileStatus::Ok);
+    SekkeiOutOfRange refused;
+    ASSERT_EQ(ReadSekkei(calc, 7, title, refused), FileStatus::Ok);
+    EXPECT_EQ(refused.Amounts, std::vector<int>{3});
     CalcRation(calc);
+    EXPECT_EQ(std::stod(row.at("BW")), calc.Cow.BW);
     EXPECT_EQ(std::stod(row.at("sup_DM")), calc.ResultTable[DM][2]);
     EXPECT_EQ(std::stof(row.at("cost")), static_cast<float>(calc.RatioList[0]));
 }
 
 TEST_F(ZktCalcTest, OverflowingDesignsGiveValidOutput) {
-    // A package of 1E-40 kg and amounts of 3E+38 kg: the sums saturate, nothing is inf or nan.
+    // A package of 1E-40 kg and the largest amounts: the sums saturate, nothing is inf or nan.
     AppState s = test::WorkedExample();
     s.CurrentSekkeiFile = sekkei;
     s.CostTable[1].PackSize = 1e-40f;
-    for (int n : {2, 3, 12}) test::PutFeed(s, n, "x", {86, 5, 2.5f, 46, 2, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 3e38f);
+    for (int n : {2, 3, 12}) test::PutFeed(s, n, "x", {86, 5, 2.5f, 46, 2, 1.6f, 0.3f, 0.2f, 30, 36, 61, 30}, 9999.9f);
     ASSERT_EQ(WriteSekkei(s, 8, "extreme"), FileStatus::Ok);
     ASSERT_EQ(Run({"design", sekkei, "8", "--format", "json"}), 0) << err.str();
     EXPECT_TRUE(test::JsonCheck::Valid(out.str())) << out.str();
