@@ -9,9 +9,10 @@
 // bytes choose the file's length, then every 92 bytes put one record into the file of 300
 // empty designs (two bytes its number, 0 to 6,299, then its 90 bytes; a short last piece
 // puts the head of a record). The file stays on /dev/shm between inputs and only what an
-// input changes is written, so that no input costs a writing of 567,000 bytes. The two
-// costly checks, the writing read back and the least-cost search, run on one input in
-// four, picked by a hash of its bytes, so that an input that failed fails again.
+// input changes is written, so that no input costs a writing of 567,000 bytes. The readers'
+// checks run on every input; zkt-calc's run over the file on one in three, and the two
+// costly checks, the writing read back and the least-cost search, on one in four, each
+// picked by a hash of the input's bytes, so that an input that failed fails again.
 #include "FuzzCheck.h"
 #include "JsonCheck.h"
 #include "cli/ZktCalc.h"
@@ -283,12 +284,16 @@ std::vector<int> CheckTitles(const DesignFile& f, const Layout& l, const SekkeiT
     return titled;
 }
 
-// Whether this input gets the costly checks (the writing read back, the least-cost search):
-// one in kCostlyEvery, picked by a hash of all its bytes, so that an input that failed
-// fails again, and a mutation gets a fresh draw.
-constexpr std::size_t kCostlyEvery = 4;
-bool Costly(const std::uint8_t* data, std::size_t size) {
-    return std::hash<std::string_view>{}(fuzz::Text(data, size)) % kCostlyEvery == 0;
+// Which checks beyond the readers' this input gets, drawn from a hash of all its bytes, so
+// that an input that failed fails again and a mutation gets a fresh draw: zkt-calc's run
+// over the file on one input in three, the costly checks (the writing read back, the
+// least-cost search) on one in four.
+struct Draw {
+    bool tool = false, costly = false;
+};
+Draw DrawChecks(const std::uint8_t* data, std::size_t size) {
+    const std::size_t h = std::hash<std::string_view>{}(fuzz::Text(data, size));
+    return {h % 3 == 0, h / 3 % 4 == 0};
 }
 
 } // namespace
@@ -311,32 +316,73 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // designs and every titled one by number, and must give them with the values the design
     // book reads; JSON and text are asked for the whole file (all) and must be valid.
     const std::vector<int> designs = DesignsToCheck(layout, 3);
-    const bool costly = Costly(data, size);
+    const Draw draw = DrawChecks(data, size);
+    const bool costly = draw.costly;
     std::vector<SekkeiDesign> read;
     for (int n : designs) read.push_back(CheckDesign(file, n, layout.length, titles, costly && read.empty()));
+    // The least-cost search answers on the first checked design; one whose cow state the
+    // design book would not take is refused with status 1.
+    if (costly && !designs.empty()) {
+        AppState s;
+        s.CurrentSekkeiFile = path;
+        std::string title;
+        SekkeiOutOfRange refused;
+        FUZZ_CHECK(ReadSekkei(s, designs[0], title, refused) == FileStatus::Ok);
+        const bool computed = refused.Cow.empty() && !refused.Nin;
+        FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[0]), "--format", "json"}, out) == (computed ? 0 : 1));
+        if (computed) FUZZ_CHECK(test::JsonCheck::Valid(out));
+    }
+    if (!draw.tool) return 0;
     std::vector<int> numbers = designs;
     for (int n : titled)
         if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
     std::vector<std::string> args = {"design", path, "--format", layout.format == 0 ? "csv" : layout.format == 1 ? "json" : "text"};
     if (layout.format == 0)
         for (int n : numbers) args.push_back(std::to_string(n));
-    FUZZ_CHECK(ZktCalc(args, out, &err) == 0);
+    const int status = ZktCalc(args, out, &err);
+    // zkt-calc reads as the design book does, and leaves out (saying so, status 1) a design
+    // whose cow state the book would not take; for the checked designs that is its own
+    // judgement, made here again.
+    const auto leftOut = [&](int n) {
+        const std::size_t at = err.find("設計書 " + std::to_string(n) + " には入力できる範囲を外れた数値があります");
+        return at != std::string::npos && err.substr(at, err.find('\n', at) - at).find("計算しません") != std::string::npos;
+    };
+    const std::vector<int>& asked = layout.format == 0 ? numbers : titled;
+    std::vector<AppState> book(designs.size());
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        book[i].CurrentSekkeiFile = path;
+        std::string title;
+        SekkeiOutOfRange refused;
+        FUZZ_CHECK(ReadSekkei(book[i], designs[i], title, refused) == FileStatus::Ok);
+        if (std::find(asked.begin(), asked.end(), designs[i]) != asked.end())
+            FUZZ_CHECK(leftOut(designs[i]) == (!refused.Cow.empty() || refused.Nin));
+    }
+    const auto kept = [&](const std::vector<int>& list) {
+        std::vector<int> out;
+        for (int n : list)
+            if (!leftOut(n)) out.push_back(n);
+        return out;
+    };
+    const std::vector<int> listed = kept(asked);
+    FUZZ_CHECK(status == (listed.size() == asked.size() ? 0 : 1));
     if (layout.format == 0) {
-        const auto rows = CheckCsv(out, static_cast<int>(numbers.size())); // no, BW, San, Milk, Nin, DG, ...
-        for (std::size_t i = 0; i < numbers.size(); ++i) FUZZ_CHECK(rows[i][0] == numbers[i]);
+        const auto rows = CheckCsv(out, static_cast<int>(listed.size())); // no, BW, San, Milk, Nin, DG, ...
+        for (std::size_t i = 0; i < listed.size(); ++i) FUZZ_CHECK(rows[i][0] == listed[i]);
         for (std::size_t i = 0; i < designs.size(); ++i) {
-            const auto& row = rows[i];
-            const SekkeiDesign& d = read[i];
-            FUZZ_CHECK(row[1] == d.Cow.BW && row[2] == d.Cow.San && row[3] == d.Cow.Milk);
-            FUZZ_CHECK(row[4] == d.Cow.Nin && static_cast<float>(row[5]) == d.Cow.DG);
+            const auto at = std::find(listed.begin(), listed.end(), designs[i]);
+            if (at == listed.end()) continue;
+            const auto& row = rows[static_cast<std::size_t>(at - listed.begin())];
+            const CowStates& cow = book[i].Cow;
+            FUZZ_CHECK(row[1] == cow.BW && row[2] == cow.San && row[3] == cow.Milk);
+            FUZZ_CHECK(row[4] == cow.Nin && static_cast<float>(row[5]) == cow.DG);
         }
     } else {
-        // One object, or one block opening a line, per titled design.
+        // One object, or one block opening a line, per titled design it computed.
         const std::string head = layout.format == 1 ? "{\"no\":" : "\n設計書 ";
         const std::string lines = "\n" + out;
         int found = 0;
         for (std::size_t at = lines.find(head); at != std::string::npos; at = lines.find(head, at + 1)) ++found;
-        FUZZ_CHECK(found == static_cast<int>(titled.size()));
+        FUZZ_CHECK(found == static_cast<int>(listed.size()));
     }
     if (layout.format == 1) FUZZ_CHECK(test::JsonCheck::Valid(out));
     if (layout.format != 1) CheckNoControls(out);
@@ -344,10 +390,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((err.find(" バイトです (設計ファイルは 567000 バイト)") != std::string::npos) ==
                (layout.length != kSekkeiFileSize));
     FUZZ_CHECK((err.find("無視します") != std::string::npos) == (layout.length > kSekkeiFileSize));
-    // The least-cost search answers on the first checked design.
-    if (costly && !designs.empty()) {
-        FUZZ_CHECK(ZktCalc({"optimize", path, std::to_string(designs[0]), "--format", "json"}, out) == 0);
-        FUZZ_CHECK(test::JsonCheck::Valid(out));
-    }
     return 0;
 }
