@@ -188,11 +188,13 @@ std::string EmptyRecords(std::size_t first, std::size_t last) {
     return out;
 }
 
-// Reads up to `size` bytes at `offset` into `out`; fewer at the end of the file.
-bool ReadAt(int fd, std::size_t offset, std::size_t size, char* out, std::size_t& got) {
+// Calls `read(got)`, a read of what is left after the `got` bytes already read, until
+// `size` bytes are read or the file ends; false on an error.
+template <class Read>
+bool ReadFully(std::size_t size, std::size_t& got, Read read) {
     got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
+        const ssize_t n = read(got);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -201,6 +203,13 @@ bool ReadAt(int fd, std::size_t offset, std::size_t size, char* out, std::size_t
         got += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Reads up to `size` bytes at `offset` into `out`; fewer at the end of the file.
+bool ReadAt(int fd, std::size_t offset, std::size_t size, char* out, std::size_t& got) {
+    return ReadFully(size, got, [&](std::size_t done) {
+        return ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+    });
 }
 
 bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
@@ -217,11 +226,10 @@ bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& out) {
 // file was read (less than `end` only where it ends sooner).
 bool ReadHeads(int fd, std::size_t end, char* heads, std::size_t& got) {
     char rest[kDesignBytes - kSekkeiRecordSize]; // never read
-    got = 0;
-    while (got < end) {
+    return ReadFully(end, got, [&](std::size_t done) {
         std::array<iovec, 2 * kDesigns> parts; // within IOV_MAX (1024)
         int count = 0;
-        for (std::size_t at = got; at < end;) {
+        for (std::size_t at = done; at < end;) {
             const std::size_t in = at % kDesignBytes, design = at - in;
             const bool head = in < kSekkeiRecordSize;
             const std::size_t stop = std::min(end, design + (head ? kSekkeiRecordSize : kDesignBytes));
@@ -229,15 +237,8 @@ bool ReadHeads(int fd, std::size_t end, char* heads, std::size_t& got) {
             parts[static_cast<std::size_t>(count++)] = {to, stop - at};
             at = stop;
         }
-        const ssize_t n = ::preadv(fd, parts.data(), count, static_cast<off_t>(got));
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
+        return ::preadv(fd, parts.data(), count, static_cast<off_t>(done));
+    });
 }
 
 bool WriteAt(int fd, std::size_t offset, std::string_view bytes) {
