@@ -92,11 +92,10 @@ FileStatus ReadClipFile(const std::string& path, ClipState& clip, ClipFileText* 
     return ParseClipFileText(bytes, clip, text);
 }
 
-FileStatus WriteClipFileKeepingOld(const std::string& path, const ClipState& clip, std::string& backupPath) {
-    backupPath.clear();
-    std::string bytes;
+FileStatus WriteClipFile(const std::string& path, const ClipState& clip, std::set<std::string>& keepFirst) {
+    std::string bytes, backup;
     if (const FileStatus st = FormatClipFile(clip, bytes); st != FileStatus::Ok) return st;
-    return ReplaceFileKeepingOld(path, bytes, backupPath);
+    return ReplaceFileKeepingFirst(keepFirst, path, bytes, backup);
 }
 
 } // namespace zkt

@@ -6,6 +6,7 @@
 #include "state/ClipTable.h"
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,9 @@ struct ClipFileText {
 };
 FileStatus ReadClipFile(const std::string& path, ClipState& clip, ClipFileText* text = nullptr);
 
-// WriteClipFile that first keeps the file as it is under BackupName(path) (`backupPath`);
-// when that cannot be done nothing is written.
-FileStatus WriteClipFileKeepingOld(const std::string& path, const ClipState& clip, std::string& backupPath);
+// WriteClipFile through ReplaceFileKeepingFirst: a file named in `keepFirst` is kept
+// beside itself before it is first replaced.
+FileStatus WriteClipFile(const std::string& path, const ClipState& clip, std::set<std::string>& keepFirst);
 
 // The same without the file.
 FileStatus FormatClipFile(const ClipState& clip, std::string& bytes);

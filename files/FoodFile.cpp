@@ -168,12 +168,9 @@ FileStatus WriteFoodFile(AppState& s, std::string* keptAs) {
     if (keptAs) keptAs->clear();
     std::string bytes;
     if (const FileStatus st = FormatFoodFile(s.FoodTable, bytes); st != FileStatus::Ok) return st;
-    const auto keep = s.KeepOnReplace.find(s.CurrentFoodFile);
     std::string backup;
-    const FileStatus st = keep == s.KeepOnReplace.end() ? ReplaceFile(s.CurrentFoodFile, bytes)
-                                                         : ReplaceFileKeepingOld(s.CurrentFoodFile, bytes, backup);
+    const FileStatus st = ReplaceFileKeepingFirst(s.KeepOnReplace, s.CurrentFoodFile, bytes, backup);
     if (st != FileStatus::Ok) return st;
-    if (keep != s.KeepOnReplace.end()) s.KeepOnReplace.erase(keep);
     if (keptAs) *keptAs = std::move(backup);
     s.FoodChanged = false;
     return st;

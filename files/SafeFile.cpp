@@ -408,4 +408,14 @@ FileStatus ReplaceFileKeepingOld(const std::string& path, std::string_view bytes
     return st;
 }
 
+FileStatus ReplaceFileKeepingFirst(std::set<std::string>& keepFirst, const std::string& path, std::string_view bytes,
+                                   std::string& backupPath) {
+    backupPath.clear();
+    const auto keep = keepFirst.find(path);
+    if (keep == keepFirst.end()) return ReplaceFile(path, bytes);
+    const FileStatus st = ReplaceFileKeepingOld(path, bytes, backupPath);
+    if (st == FileStatus::Ok) keepFirst.erase(keep);
+    return st;
+}
+
 } // namespace zkt

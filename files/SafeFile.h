@@ -4,6 +4,7 @@
 #include "files/FileStatus.h"
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,13 +46,16 @@ FileStatus ReplaceFile(const std::string& path, std::string_view bytes);
 // (or not wholly) take in what it holds: "<path>.bak", or when that name is taken
 // "<path>.bak2", "<path>.bak3" and so on, so that no earlier backup is ever lost.
 std::string BackupName(const std::string& path);
-// Keeps the file as it is now under BackupName(path), which `backupPath` receives: a second
-// name of the same file where the file system allows it, else a copy. NotFound when there
-// is no file; the file itself is never changed.
+// Keeps a copy of the file as it is now under BackupName(path), which `backupPath`
+// receives. NotFound when there is no file; the file itself is never changed.
 FileStatus KeepBackup(const std::string& path, std::string& backupPath);
 // ReplaceFile after KeepBackup; when the backup cannot be made the file is not replaced.
 // A missing file is simply created (`backupPath` then stays empty).
 FileStatus ReplaceFileKeepingOld(const std::string& path, std::string_view bytes, std::string& backupPath);
+// ReplaceFile, but a path in `keepFirst` (a file read in another encoding, or not whole) is
+// replaced by ReplaceFileKeepingOld, and leaves the set once it has been.
+FileStatus ReplaceFileKeepingFirst(std::set<std::string>& keepFirst, const std::string& path, std::string_view bytes,
+                                   std::string& backupPath);
 
 // Copies a regular file to `to` (created or replaced as ReplaceFile does), streaming, with
 // the source's mode.

@@ -157,15 +157,30 @@ std::string FormatSettings(const Settings& s, FileStatus& status) {
     return out;
 }
 
-FileStatus WriteSettings(std::string_view programDir, const Settings& settings) {
-    // A line break in a value would start a line of its own, read back as a setting
-    // (a pasted "FoodFile=/dev/zero"); a NUL would end the value for many readers.
+namespace {
+
+// A line break in a value would start a line of its own, read back as a setting (a pasted
+// "FoodFile=/dev/zero"); a NUL would end the value for many readers.
+FileStatus SettingsBytes(const Settings& settings, std::string& bytes) {
     for (const std::string* v : {&settings.UserName, &settings.FoodFile, &settings.SekkeiFile})
         if (v->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return FileStatus::LineBreak;
     FileStatus status;
-    const std::string bytes = FormatSettings(settings, status);
-    if (status != FileStatus::Ok) return status;
+    bytes = FormatSettings(settings, status);
+    return status;
+}
+
+} // namespace
+
+FileStatus WriteSettings(std::string_view programDir, const Settings& settings) {
+    std::string bytes;
+    if (const FileStatus st = SettingsBytes(settings, bytes); st != FileStatus::Ok) return st;
     return ReplaceFile(SettingsPath(programDir), bytes);
+}
+
+FileStatus WriteSettings(std::string_view programDir, const Settings& settings, std::set<std::string>& keepFirst) {
+    std::string bytes, backup;
+    if (const FileStatus st = SettingsBytes(settings, bytes); st != FileStatus::Ok) return st;
+    return ReplaceFileKeepingFirst(keepFirst, SettingsPath(programDir), bytes, backup);
 }
 
 SettingsPlace LocateSettings(const std::string& programDir, const std::string& userDataDir) {

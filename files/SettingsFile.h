@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ std::string FormatSettings(const Settings& settings, FileStatus& status);
 // Creates or replaces the settings file; the old file stays whole when this fails. A text
 // holding CR, LF or NUL is LineBreak, and nothing is written.
 FileStatus WriteSettings(std::string_view programDir, const Settings& settings);
+// The same through ReplaceFileKeepingFirst: a settings file named in `keepFirst` (read in
+// another encoding than code page 932, or not whole) is kept beside itself first.
+FileStatus WriteSettings(std::string_view programDir, const Settings& settings, std::set<std::string>& keepFirst);
 
 // Where the settings file is read and where it is written. A program directory that its
 // user may write holds both. Otherwise the user's data directory does; but while only the

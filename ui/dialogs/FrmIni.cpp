@@ -6,7 +6,6 @@
 #include "state/Numbers.h"
 #include "ui/dialogs/CowFieldCheck.h"
 #include "ui/main/FoodFileMessage.h"
-#include "ui/main/Main.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/MsgBox.h"
@@ -256,7 +255,7 @@ void FrmIni::Ok() {
     s.ClipOption = chkClip->isChecked() ? 1 : 0;
 
     const std::string dir = StdStr(m_programDir);
-    const FileStatus written = WriteSettingsKeepingOld(m_state, dir, s);
+    const FileStatus written = WriteSettings(dir, s, m_state.KeepOnReplace);
     if (RefusedLineBreak(written)) return;
     if (written != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);

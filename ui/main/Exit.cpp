@@ -139,7 +139,7 @@ void FrmMain::EndProgram() {
         m_state.Settings.Ml = static_cast<float>(TwX(frameGeometry().x()));
         m_state.Settings.Mt = static_cast<float>(TwY(frameGeometry().y()));
     }
-    if (m_writeSettings && WriteSettingsKeepingOld(m_state, StdStr(m_dataDir), m_state.Settings) != FileStatus::Ok)
+    if (m_writeSettings && WriteSettings(StdStr(m_dataDir), m_state.Settings, m_state.KeepOnReplace) != FileStatus::Ok)
         MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(StdStr(m_dataDir))), kMbExclamation);
     m_ended = true;
     close();

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 namespace zkt {
@@ -61,24 +60,6 @@ void ReportSettingsText(AppState& s, const std::string& path, const SettingsText
 }
 
 } // namespace
-
-FileStatus WriteSettingsKeepingOld(AppState& state, const std::string& dir, const Settings& settings) {
-    const std::string path = SettingsPath(dir);
-    const bool keep = state.KeepOnReplace.count(path) > 0;
-    std::string kept;
-    if (keep) {
-        const FileStatus st = KeepBackup(path, kept);
-        if (st != FileStatus::Ok && st != FileStatus::NotFound) return st;
-    }
-    const FileStatus st = WriteSettings(dir, settings);
-    if (st != FileStatus::Ok) {
-        // The old file is still in its place; a second copy of it would only mislead.
-        if (!kept.empty()) QFile::remove(QStr(kept));
-        return st;
-    }
-    if (keep) state.KeepOnReplace.erase(path);
-    return st;
-}
 
 std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
     const SettingsPlace place = LocateSettings(StdStr(programDir), StdStr(UserDataDir()));

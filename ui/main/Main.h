@@ -18,10 +18,6 @@ class FrmMain;
 // window, or null when the user cancelled the first run.
 std::unique_ptr<FrmMain> Main(AppState& state, const QString& programDir);
 
-// WriteSettings of `settings` into `dir`; a settings file named in the KeepOnReplace of
-// `state` (read in another encoding than code page 932, or not whole) is first kept
-// beside itself.
-FileStatus WriteSettingsKeepingOld(AppState& state, const std::string& dir, const Settings& settings);
 
 struct RunOptions {
     // Quit as soon as the main window has been painted once: for timing the start-up.

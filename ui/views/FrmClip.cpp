@@ -301,14 +301,10 @@ void FrmClip::SaveClipFile() {
                                      this);
     if (!path) return;
     // A file read in another encoding, or not whole, is kept before it is first replaced.
-    const std::string file = StdStr(*path);
-    const bool keep = m_state.KeepOnReplace.count(file) > 0;
-    std::string kept;
-    if ((keep ? WriteClipFileKeepingOld(file, m_clip, kept) : WriteClipFile(file, m_clip)) != FileStatus::Ok) {
+    if (WriteClipFile(StdStr(*path), m_clip, m_state.KeepOnReplace) != FileStatus::Ok) {
         MsgBox(QStringLiteral("ファイル書込エラー"), kMbOk, QStringLiteral("File Error"));
         return;
     }
-    if (keep) m_state.KeepOnReplace.erase(file);
     ShowFileCaption(*path);
 }
 
