@@ -11,7 +11,7 @@
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmFoodShow.h"
 #include "ui/main/FrmStart.h"
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Program.h"
 
 #include <QApplication>

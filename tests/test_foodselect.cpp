@@ -5,7 +5,7 @@
 #include "tests/WorkedExample.h"
 #include "tests/support/GuiTest.h"
 #include "ui/dialogs/FrmFoodSelect.h"
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"

@@ -5,7 +5,7 @@
 #include "files/SettingsFile.h"
 #include "state/Numbers.h"
 #include "ui/dialogs/CowFieldCheck.h"
-#include "ui/main/FoodFileMessage.h"
+#include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/MsgBox.h"

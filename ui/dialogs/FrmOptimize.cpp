@@ -5,7 +5,7 @@
 #include "state/AppState.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"

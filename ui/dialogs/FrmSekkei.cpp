@@ -6,7 +6,7 @@
 #include "state/CowInput.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/LineDelegate.h"

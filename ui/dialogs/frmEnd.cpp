@@ -2,7 +2,7 @@
 #include "ui/dialogs/frmEnd.h"
 
 #include "state/AppState.h"
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Twips.h"

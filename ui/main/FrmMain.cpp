@@ -3,7 +3,7 @@
 
 #include "calc/CalcRation.h"
 #include "files/FoodFile.h"
-#include "ui/main/FoodFileMessage.h"
+#include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Help.h"

@@ -5,7 +5,7 @@
 #include "state/AppState.h"
 #include "state/ClipTable.h"
 #include "state/CowInput.h"
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -78,7 +78,6 @@ public:
 
     AppState& State() { return m_state; }
     const QString& ProgramDirectory() const { return m_programDir; }
-    const QString& DataDirectory() const { return m_dataDir; }
     const QString& HelpFile() const { return m_helpFile; }
 
     // Set by the pop-up item that asks for the feed picker after the menu has closed.

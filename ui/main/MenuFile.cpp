@@ -9,8 +9,8 @@
 #include "files/SekkeiFile.h"
 #include "state/FoodTable.h"
 #include "ui/dialogs/FrmFoodEdit.h"
-#include "ui/main/FoodFileMessage.h"
 #include "ui/toolkit/FileDialog.h"
+#include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 

@@ -5,7 +5,7 @@
 #include "files/ClipFile.h"
 #include "files/SafeFile.h"
 #include "state/AppState.h"
-#include "ui/main/FoodFileMessage.h"
+#include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Clipboard.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/Fonts.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/views/ViewWindow.h"
 
-#include "ui/main/MainRoutines.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/main/FoodFileMessage.h"
+#include "ui/toolkit/FileMessage.h"
 
 #include "files/SafeFile.h"
 
