@@ -12,6 +12,7 @@
 #include "ui/dialogs/FrmFoodShow.h"
 #include "ui/main/FrmStart.h"
 #include "ui/toolkit/MainRoutines.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/Program.h"
 
 #include <QApplication>
@@ -35,17 +36,16 @@ void Save(QWidget& w, const QString& dir, const char* name) {
 // The main window as far as the feed selection needs one: a corner to be placed from.
 class ShotMain final : public zkt::MainRoutines {
 public:
-    explicit ShotMain(QWidget* w) : m_window(w) {}
+    ShotMain(QWidget* w, zkt::AppState& s) : m_window(w), m_notifier(s) {}
     QWidget* Window() override { return m_window; }
-    void ShowCowStates() override {}
-    void ShowResult() override {}
-    void ShowKyuyo() override {}
+    zkt::StateNotifier& Notifier() override { return m_notifier; }
     void BringToFront() override {}
     void SetCaption(const QString&) override {}
     bool SaveFoodFile() override { return true; }
 
 private:
     QWidget* m_window;
+    zkt::StateNotifier m_notifier;
 };
 
 } // namespace
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
     for (int slot = 1; slot <= zkt::kSlots; slot += 3) state.KyuyoTable[slot].Name = feed.FoodName;
     state.FoodListIndex = 12;
-    ShotMain routines(&main);
+    ShotMain routines(&main, state);
     zkt::FrmFoodSelect select(state, routines);
     Save(select, dir, "food-select");
 

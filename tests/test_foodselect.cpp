@@ -7,6 +7,7 @@
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
@@ -39,14 +40,17 @@ FoodRecord Feed(const char* name, float dm, float price) {
     return f;
 }
 
-// The main window's routines, each call noted with the DM supply the results held then.
+// The main window's routines, and what the main window would show again on each of the
+// notifier's signals, each call noted with the DM supply the results held then.
 class RecordingMain final : public MainRoutines {
 public:
-    RecordingMain(QWidget* w, const AppState& s) : m_window(w), m_state(s) {}
+    RecordingMain(QWidget* w, AppState& s) : m_window(w), m_state(s), m_notifier(s) {
+        QObject::connect(&m_notifier, &StateNotifier::CowChanged, [this] { Note("ShowCowStates"); });
+        QObject::connect(&m_notifier, &StateNotifier::FeedsChanged, [this] { Note("ShowKyuyo"); });
+        QObject::connect(&m_notifier, &StateNotifier::RationChanged, [this] { Note("ShowResult"); });
+    }
     QWidget* Window() override { return m_window; }
-    void ShowCowStates() override { Note("ShowCowStates"); }
-    void ShowResult() override { Note("ShowResult"); }
-    void ShowKyuyo() override { Note("ShowKyuyo"); }
+    StateNotifier& Notifier() override { return m_notifier; }
     void BringToFront() override { Note("BringToFront"); }
     void SetCaption(const QString&) override { Note("SetCaption"); }
     bool SaveFoodFile() override { return true; }
@@ -61,6 +65,7 @@ private:
     void Note(const char* routine) { calls.push_back({routine, m_state.ResultTable[DM][2]}); }
     QWidget* m_window;
     const AppState& m_state;
+    StateNotifier m_notifier;
 };
 
 class FoodSelectTest : public ::testing::Test {

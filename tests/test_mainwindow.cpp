@@ -151,27 +151,32 @@ TEST_F(MainWindowTest, LargeValuesKeepAllTheirDigits) {
     EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult2")->TextMatrix(6, 1), QStringLiteral("123456.5"));
 }
 
+// The windows listen themselves: while ticked (open) they follow every calculation, and once
+// closed nothing of theirs is reached by the next one.
 TEST_F(MainWindowTest, AuxiliaryTableAndGraphFollowOnlyWhileChecked) {
     Start();
-    Grid hojo(5, 4, 1, 1);
-    int redraws = 0;
-    frm->SetHojoGrid(&hojo);
-    frm->SetGraphRedraw([&] { ++redraws; });
+    Child<QAction>(frm.get(), "MnuHojo")->trigger();
+    Child<QAction>(frm.get(), "MnuGraph")->trigger();
+    const Grid* hojo = Child<Grid>(frm.get(), "GrdHojo");
+    QWidget* graph = Child<QWidget>(frm.get(), "PicGraph");
+    const QImage emptyGraph = graph->grab().toImage();
     PutWorkedExample(state);
-    CalcRation(state);
-    frm->ShowResult();
-    EXPECT_EQ(redraws, 0);
-    EXPECT_EQ(hojo.TextMatrix(1, 1), QString());
+    frm->Notifier().Recalculate();
+    EXPECT_NE(graph->grab().toImage(), emptyGraph) << "redrawn";
+    EXPECT_EQ(Column(hojo, 1, 1, 4), L({"17.40( 9.2-12.8)", "1.03( 1.7- 2.1)", "0.55( 0.9- 1.3)", "2.50(    -    )"}));
+    EXPECT_EQ(Column(hojo, 2, 1, 4), L({"4.76( 4.1- 5.7)", "0.35( 0.2- 0.6)", "0.29(    -    )", "12.50(12.8-13.8)"}));
+    EXPECT_EQ(Column(hojo, 3, 1, 4), L({"9.50( 8.1-10.3)", "1.38( 1.9- 2.5)", "0.84(    -    )", "5.00(    -    )"}));
+    EXPECT_EQ(hojo->Row(), 0);
+    EXPECT_EQ(hojo->Col(), 0);
 
-    Child<QAction>(frm.get(), "MnuHojo")->setChecked(true);
-    Child<QAction>(frm.get(), "MnuGraph")->setChecked(true);
-    frm->ShowResult();
-    EXPECT_EQ(redraws, 1);
-    EXPECT_EQ(Column(&hojo, 1, 1, 4), L({"17.40( 9.2-12.8)", "1.03( 1.7- 2.1)", "0.55( 0.9- 1.3)", "2.50(    -    )"}));
-    EXPECT_EQ(Column(&hojo, 2, 1, 4), L({"4.76( 4.1- 5.7)", "0.35( 0.2- 0.6)", "0.29(    -    )", "12.50(12.8-13.8)"}));
-    EXPECT_EQ(Column(&hojo, 3, 1, 4), L({"9.50( 8.1-10.3)", "1.38( 1.9- 2.5)", "0.84(    -    )", "5.00(    -    )"}));
-    EXPECT_EQ(hojo.Row(), 0);
-    EXPECT_EQ(hojo.Col(), 0);
+    Child<QAction>(frm.get(), "MnuHojo")->trigger();
+    Child<QAction>(frm.get(), "MnuGraph")->trigger();
+    Settle();
+    EXPECT_EQ(frm->findChild<Grid*>(QStringLiteral("GrdHojo")), nullptr);
+    EXPECT_EQ(frm->findChild<QWidget*>(QStringLiteral("PicGraph")), nullptr);
+    state.KyuyoTable = {};
+    frm->Notifier().Recalculate(); // reaches neither closed window
+    EXPECT_EQ(Child<Grid>(frm.get(), "GrdResult2")->TextMatrix(6, 1), QStringLiteral("0.0"));
 }
 
 TEST_F(MainWindowTest, CowFieldsShowTheState) {

@@ -143,7 +143,7 @@ TEST_F(GraphTest, Bars) {
     // DM 250 %, CP 0 %, DCP 100 %, TDN below 0, DE exactly 200 %, ME 50 %, Ca 150 %, P 199 %.
     const double sufficiency[9] = {0, 250, 0, 100, -10, 200, 50, 150, 199};
     for (int i = 1; i <= 8; ++i) state.ResultTable[i][3] = sufficiency[i];
-    frm->ShowResult();
+    frm->Notifier().Refresh();
     const QImage img = Graph();
     ASSERT_FALSE(img.isNull());
     for (int i = 1; i <= 8; ++i) {

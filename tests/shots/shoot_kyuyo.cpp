@@ -40,9 +40,7 @@ int main(int argc, char** argv) {
     test::PutFeed(state, 2, "ビートパルプ（乾燥）", {88, 9, 5, 66, 2.9f, 2.4f, 0.7f, 0.1f, 17, 22, 40, 60}, 1.25f);
     test::PutFeed(state, 3, "稲わら", {88, 4.5f, 1.5f, 38, 1.7f, 1.4f, 0.2f, 0.1f, 30, 36, 60, 20}, 0);
     test::PutFeed(state, 12, "大豆粕", {88, 45, 40, 77, 3.4f, 2.8f, 0.3f, 0.7f, 6, 9, 13, 90}, 0.5f);
-    CalcRation(state);
-    frm.ShowResult();
-    frm.ShowKyuyo();
+    frm.Notifier().Recalculate({.feeds = true});
     frm.activateWindow();
     if (!QTest::qWaitForWindowActive(&frm)) return 1;
     auto* g = frm.findChild<Grid*>(QStringLiteral("grdKyuyo(1)"));

@@ -37,11 +37,7 @@ protected:
         // lose the focus to the main window half-way through the test.
         if (!QTest::qWaitForWindowActive(frm.get(), 10000)) ADD_FAILURE() << "the main window never became active";
     }
-    void Recalculate() {
-        CalcRation(state);
-        frm->ShowResult();
-        frm->ShowKyuyo();
-    }
+    void Recalculate() { frm->Notifier().Recalculate({.feeds = true}); }
 
     TextBox* Box(const char* name) const { return Child<TextBox>(frm.get(), name); }
     Grid* GridNamed(const QString& name) const { return Child<Grid>(frm.get(), name); }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/FrmFoodSelect.h"
 
-#include "calc/CalcRation.h"
 #include "state/FoodTable.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
@@ -12,6 +11,7 @@
 #include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
@@ -382,9 +382,7 @@ bool FrmFoodSelect::eventFilter(QObject* watched, QEvent* e) {
 void FrmFoodSelect::done(int result) {
     m_state.FoodListIndex = SelectedRow(LstFood);
     QDialog::done(result);
-    m_main.ShowKyuyo();
-    CalcRation(m_state);
-    m_main.ShowResult();
+    m_main.Notifier().Recalculate({.feeds = true});
 }
 
 } // namespace zkt

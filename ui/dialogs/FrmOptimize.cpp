@@ -10,6 +10,7 @@
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
@@ -245,8 +246,7 @@ void FrmOptimize::ShowMessage() {
 
 void FrmOptimize::Apply() {
     ApplyOptimum(m_state, m_result);
-    m_main.ShowKyuyo();
-    m_main.ShowResult();
+    m_main.Notifier().Recalculate({.feeds = true});
     accept();
 }
 

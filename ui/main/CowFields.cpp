@@ -3,7 +3,6 @@
 // and every commit is followed by the calculation and the result grids.
 #include "ui/main/FrmMain.h"
 
-#include "calc/CalcRation.h"
 #include "ui/dialogs/FrmCowZKT.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/MsgBox.h"
@@ -27,11 +26,6 @@ void FrmMain::ConnectCowLine() {
 
 TextBox* FrmMain::CowBox(CowField field) const { return ForCowField(field, TxtBW, TxtSanreki, TxtMilk, TxtDG); }
 
-void FrmMain::Recalculate() {
-    CalcRation(m_state);
-    ShowResult();
-}
-
 // Stores the field's text when it is in range; a parity in range also decides whether the
 // daily gain applies. False when the text was out of range and nothing changed.
 bool FrmMain::StoreCowField(CowField field) {
@@ -54,13 +48,13 @@ bool FrmMain::StoreCowField(CowField field) {
 // returns to the stored value at once. Nothing is said either way.
 void FrmMain::CommitOnEnter(CowField field) {
     if (!StoreCowField(field)) CowBox(field)->SetText(QStr(CowFieldText(m_state.Cow, field)));
-    Recalculate();
+    m_notifier.Recalculate();
 }
 
 void FrmMain::CommitOnLeaving(CowField field) {
     StoreCowField(field);
     CowBox(field)->SetText(QStr(CowFieldText(m_state.Cow, field)));
-    Recalculate();
+    m_notifier.Recalculate();
 }
 
 // A menu command acts on the cow as the line shows it: an entry still pending in the
@@ -74,7 +68,7 @@ void FrmMain::CommitFocusedCowField() {
 
 void FrmMain::CommitNin() {
     m_state.Cow.Nin = ChkNin->isChecked() ? 1 : 0;
-    Recalculate();
+    m_notifier.Recalculate();
 }
 
 void FrmMain::ShowRange(int label) {
@@ -94,8 +88,7 @@ void FrmMain::ShowRange(int label) {
 void FrmMain::MnuCowStatesClick() {
     FrmCowZKT dialog(m_state, this);
     dialog.exec();
-    ShowCowStates();
-    Recalculate();
+    m_notifier.Recalculate({.cow = true});
 }
 
 } // namespace zkt

@@ -101,6 +101,9 @@ FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     CreateMenus();
     ConnectKyuyoGrids();
     FitClientToControls();
+    connect(&m_notifier, &StateNotifier::CowChanged, this, &FrmMain::ShowCowStates);
+    connect(&m_notifier, &StateNotifier::FeedsChanged, this, &FrmMain::ShowKyuyo);
+    connect(&m_notifier, &StateNotifier::RationChanged, this, &FrmMain::ShowResult);
 }
 
 FrmMain::~FrmMain() = default;
@@ -270,7 +273,7 @@ void FrmMain::Load() {
     CalcRation(m_state);
     LayOutGrids();
     m_state.RatioList[0] = 0;
-    ShowResult();
+    m_notifier.Refresh();
     TxtBW->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include "state/ClipTable.h"
 #include "state/CowInput.h"
 #include "ui/toolkit/MainRoutines.h"
+#include "ui/toolkit/StateNotifier.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -14,7 +15,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,10 +49,13 @@ public:
     void Load();
 
     QWidget* Window() override { return this; }
-    void ShowCowStates() override;
-    void ShowResult() override;
-    void ShowKyuyo() override;
+    StateNotifier& Notifier() override { return m_notifier; }
     void SetCaption(const QString& caption) override;
+
+    // What the window shows of the state; each follows the notifier's signal of that part.
+    void ShowCowStates();
+    void ShowResult();
+    void ShowKyuyo();
 
     // The exit request of the close box and the Quit item: saves the library unless the
     // settings say not to, asks when something is unsaved, and ends through EndProgram.
@@ -71,10 +74,6 @@ public:
 
     // Modeless views that close (and store their positions) before the settings are written.
     void AddView(QWidget* view) { m_views.emplace_back(view); }
-
-    // While the auxiliary table or the graph is open, ShowResult also refreshes it.
-    void SetHojoGrid(Grid* grdHojo) { m_grdHojo = grdHojo; }
-    void SetGraphRedraw(std::function<void()> redraw) { m_graphRedraw = std::move(redraw); }
 
     AppState& State() { return m_state; }
     const QString& ProgramDirectory() const { return m_programDir; }
@@ -106,7 +105,6 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
     void LayOutGrids();
     void FitClientToControls();
-    void FillHojo();
 
     // The View menu's windows (MenuViews.cpp).
     void ConnectViewMenu();
@@ -140,7 +138,6 @@ private:
     // The feed selection dialog (MenuFoodGive.cpp).
     void ConnectFoodGive();
     void MnuFoodGiveClick();
-    void Recalculate();
 
     // The design book and the price window (MenuSekkei.cpp).
     void ConnectSekkeiMenus();
@@ -179,12 +176,11 @@ private:
     void MnuPrintClick(PrintKind kind);
 
     AppState& m_state;
+    StateNotifier m_notifier{m_state};
     QString m_programDir;
     QString m_dataDir; // the settings file's directory
     QString m_helpFile;
     QWidget* m_client = nullptr;
-    Grid* m_grdHojo = nullptr;
-    std::function<void()> m_graphRedraw;
     std::vector<QPointer<QWidget>> m_views;
     QPointer<FrmHojohyouZKT> m_hojo;
     QPointer<FrmGraph> m_graph;

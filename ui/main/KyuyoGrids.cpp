@@ -5,7 +5,6 @@
 // ration ends with the calculation and the result grids.
 #include "ui/main/FrmMain.h"
 
-#include "calc/CalcRation.h"
 #include "calc/ResultText.h"
 #include "state/Numbers.h"
 #include "state/Text.h"
@@ -74,11 +73,7 @@ void FrmMain::ConnectKyuyoGrids() {
     connect(mnuAllClear, &QAction::triggered, this, &FrmMain::ClearAllFeeds);
 }
 
-void FrmMain::RefreshRation() {
-    CalcRation(m_state);
-    ShowKyuyo();
-    ShowResult();
-}
+void FrmMain::RefreshRation() { m_notifier.Recalculate({.feeds = true}); }
 
 // The right button opens the pop-up menu for the current cell, wherever the pointer is (the
 // grid leaves the current cell to the left button), and the picker after the menu when it
@@ -226,8 +221,7 @@ void FrmMain::TxtKyuyoLostFocus() {
         edited->SetText(AmountCellText(m_state.KyuyoNo));
         if (slot.Value[Amount] > 0) m_state.SekkeiChanged = true;
     }
-    CalcRation(m_state);
-    ShowResult();
+    m_notifier.Recalculate();
     txtKyuyo->SetText(QString());
     txtKyuyo->hide();
     g->SetCell(row, col);

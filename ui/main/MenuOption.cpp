@@ -5,7 +5,6 @@
 #include "ui/dialogs/FrmAboutZKT.h"
 #include "ui/dialogs/FrmIni.h"
 #include "ui/toolkit/Help.h"
-#include "ui/views/FrmClip.h"
 
 #include <QAction>
 
@@ -23,9 +22,7 @@ void FrmMain::ConnectOptionAndHelp() {
 void FrmMain::MnuIniClick() {
     FrmIni ini(m_state, m_dataDir, this);
     ini.exec();
-    // A clip window on screen shows the option at once; a hidden one keeps its box, and the
-    // copy order it gives, until it is next made.
-    if (MnuClip->isChecked() && m_clipWindow) m_clipWindow->ShowClipOption();
+    m_notifier.SettingsStored();
 }
 
 } // namespace zkt

@@ -3,7 +3,6 @@
 // shows again after each of them.
 #include "ui/main/FrmMain.h"
 
-#include "calc/CalcRation.h"
 #include "state/CowInput.h"
 #include "ui/dialogs/FrmKakaku.h"
 #include "ui/dialogs/FrmSekkei.h"
@@ -26,17 +25,14 @@ void FrmMain::MnuSekkeiClick() {
     // A design's cow comes with the gain stored for her, even where her parity takes none
     // (a free design holds 3.0).
     DropUnusedDailyGain(m_state.Cow);
-    ShowCowStates();
-    ShowKyuyo();
-    CalcRation(m_state);
-    ShowResult();
+    m_notifier.Recalculate({.cow = true, .feeds = true});
 }
 
-// The window keeps the cost per day up to date itself; nothing is recalculated.
+// The prices change the cost only, which the calculation gives as the window showed it.
 void FrmMain::MnuCostClick() {
     FrmKakaku dialog(m_state, *this);
     dialog.exec();
-    ShowResult();
+    m_notifier.Recalculate();
 }
 
 } // namespace zkt

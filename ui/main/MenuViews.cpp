@@ -31,11 +31,7 @@ void FrmMain::MnuHojoClick(bool checked) {
     }
     if (m_hojo) return;
     m_hojo = new FrmHojohyouZKT(m_state, *this);
-    SetHojoGrid(m_hojo->HojoGrid());
-    connect(m_hojo, &ViewWindow::Closed, this, [this] {
-        SetHojoGrid(nullptr);
-        MnuHojo->setChecked(false);
-    });
+    connect(m_hojo, &ViewWindow::Closed, this, [this] { MnuHojo->setChecked(false); });
     AddView(m_hojo);
     m_hojo->show();
 }
@@ -47,12 +43,7 @@ void FrmMain::MnuGraphClick(bool checked) {
     }
     if (m_graph) return;
     m_graph = new FrmGraph(m_state, *this);
-    FrmGraph* graph = m_graph;
-    SetGraphRedraw([graph] { graph->Redraw(); });
-    connect(m_graph, &ViewWindow::Closed, this, [this] {
-        SetGraphRedraw({});
-        MnuGraph->setChecked(false);
-    });
+    connect(m_graph, &ViewWindow::Closed, this, [this] { MnuGraph->setChecked(false); });
     AddView(m_graph);
     m_graph->show();
     m_graph->Redraw();

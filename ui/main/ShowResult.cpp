@@ -48,15 +48,6 @@ void FrmMain::ShowResult() {
     GrdResult2->SetColAlignment(1, kAlignRight);
     for (int r = 0; r < 7; ++r) GrdResult2->SetTextMatrix(r, 1, QStr(Result2CellText(m_state, r)));
     GrdResult2->SetCell(0, 0);
-
-    if (MnuGraph->isChecked() && m_graphRedraw) m_graphRedraw();
-    if (MnuHojo->isChecked() && m_grdHojo) FillHojo();
-}
-
-void FrmMain::FillHojo() {
-    for (int r = 1; r <= 4; ++r)
-        for (int c = 1; c <= 3; ++c) m_grdHojo->SetTextMatrix(r, c, QStr(HojoCellText(m_state, r, c)));
-    m_grdHojo->SetCell(0, 0);
 }
 
 void FrmMain::ShowKyuyo() {

@@ -6,9 +6,11 @@ class QWidget;
 
 namespace zkt {
 
+class StateNotifier;
+
 // What the other windows may ask of the main window. They never reach its controls: each
-// dialog gets the application state and this, and the main window refreshes itself
-// through these routines.
+// dialog gets the application state and this, and tells the notifier what it changed; the
+// main window and the views listen to it.
 class MainRoutines {
 public:
     virtual ~MainRoutines() = default;
@@ -16,9 +18,8 @@ public:
     // The main window itself: the parent of the dialogs and the corner they are placed from.
     virtual QWidget* Window() = 0;
 
-    virtual void ShowCowStates() = 0;
-    virtual void ShowResult() = 0;
-    virtual void ShowKyuyo() = 0;
+    // Whoever changes the state says so here.
+    virtual StateNotifier& Notifier() = 0;
 
     // Raises and activates the main window; the views' Escape key.
     virtual void BringToFront() = 0;

@@ -10,8 +10,10 @@
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/Twips.h"
 #include "ui/views/ToolImage.h"
 
@@ -110,6 +112,11 @@ FrmClip::FrmClip(AppState& state, ClipState& clip, MainRoutines& main)
     cboClip->setCurrentIndex(2); // runs Change the view
 
     FinishLayout(LayOut());
+    // A window on screen shows a changed option at once; a hidden one keeps its box, and
+    // the copy order it gives, until it is next made.
+    connect(&main.Notifier(), &StateNotifier::SettingsChanged, this, [this] {
+        if (isVisible()) ShowClipOption();
+    });
 }
 
 void FrmClip::CreateMenus() {

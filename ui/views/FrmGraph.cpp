@@ -4,7 +4,9 @@
 #include "state/AppState.h"
 #include "state/Numbers.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QEvent>
@@ -77,6 +79,7 @@ FrmGraph::FrmGraph(AppState& state, MainRoutines& main)
         m_labels[i] = l;
     }
     FinishLayout(QSize(PxX(kPictureWidth + 2 * kMargin), PxY(kPictureHeight + kLabelHeight + 60 + kMargin * 2)));
+    connect(&main.Notifier(), &StateNotifier::RationChanged, this, &FrmGraph::Redraw);
 }
 
 void FrmGraph::Redraw() {

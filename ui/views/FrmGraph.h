@@ -29,7 +29,7 @@ private:
 };
 
 // The sufficiency graph: a bar of each nutrient's sufficiency against the 50, 100 and 150 %
-// lines. Redrawn when it becomes the active window and by ShowResult after every calculation.
+// lines. Redrawn when it becomes the active window and after every calculation.
 class FrmGraph final : public ViewWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmGraph)

@@ -5,7 +5,9 @@
 #include "state/AppState.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
+#include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QEvent>
@@ -28,16 +30,22 @@ FrmHojohyouZKT::FrmHojohyouZKT(AppState& state, MainRoutines& main)
     GrdHojo->SetHighlight(false);
     GrdHojo->move(0, 0);
     for (int c = 1; c <= 3; ++c) GrdHojo->SetColAlignment(c, kAlignRight);
+    LayOutHojo();
     FillHojo();
     FinishLayout(GrdHojo->size());
+    connect(&main.Notifier(), &StateNotifier::RationChanged, this, &FrmHojohyouZKT::FillHojo);
 }
 
-void FrmHojohyouZKT::FillHojo() {
+void FrmHojohyouZKT::LayOutHojo() {
     GrdHojo->SetColWidth(0, 700);
     for (int c = 1; c <= 3; ++c) GrdHojo->SetColWidth(c, 1800);
     GrdHojo->SetSizeTwips(6100 + 5 * TwipsPerPixelX(), 5 * GrdHojo->RowHeight(0) + 6 * TwipsPerPixelY());
     for (int c = 1; c <= 3; ++c) GrdHojo->SetTextMatrix(0, c, QString::fromUtf8(kHeads[c]));
     for (int r = 1; r <= 4; ++r) GrdHojo->SetTextMatrix(r, 0, QString::fromUtf8(kLabels[r]));
+}
+
+// The value cells, from the ratios of the last calculation.
+void FrmHojohyouZKT::FillHojo() {
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c) GrdHojo->SetTextMatrix(r, c, QStr(HojoCellText(m_state, r, c)));
     GrdHojo->SetCell(0, 0);

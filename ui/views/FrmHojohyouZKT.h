@@ -9,20 +9,18 @@ struct AppState;
 class Grid;
 
 // The auxiliary table: the ratios of the basal, production and whole ration against fixed
-// reference ranges. The main window's ShowResult refills its value cells while it is open.
+// reference ranges, filled again after every calculation while it is open.
 class FrmHojohyouZKT final : public ViewWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmHojohyouZKT)
 public:
     FrmHojohyouZKT(AppState& state, MainRoutines& main);
 
-    // The grid ShowResult writes into.
-    Grid* HojoGrid() const { return GrdHojo; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void LayOutHojo();
     void FillHojo();
 
     AppState& m_state;
