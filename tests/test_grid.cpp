@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The grid's scrolling, selection and events, and what assistive tools read of them.
+// The grid's scrolling, selection and events, what assistive tools read of them, and the
+// editor in place over its cells.
 #include "tests/support/GuiTest.h"
+#include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/Grid.h"
+#include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,8 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace zkt;
@@ -342,4 +347,266 @@ TEST(GridPainting, ShowsANewTextAndANewFont) {
     big.setPointSizeF(big.pointSizeF() * 1.5);
     g.setFont(big);
     EXPECT_NE(picture(), first) << "a new font lays the text out again";
+}
+
+// The hooks that take the place of the by-reference key events: a key a hook takes neither
+// moves the grid nor reaches the window, nor types a character in a text box.
+TEST(KeyHooks, AKeyTakenIsNotActedOn) {
+    Parent window;
+    auto* g = new Grid(5, 3, 0, 0, &window);
+    g->SetSizeTwips(2000, 1400);
+    auto* box = new TextBox(&window);
+    box->move(0, g->height() + 4);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+
+    std::vector<int> downs, ups, chars;
+    g->SetKeyDownHook([&](int key, Qt::KeyboardModifiers) {
+        downs.push_back(key);
+        return key == Qt::Key_Right;
+    });
+    g->SetKeyUpHook([&](int key, Qt::KeyboardModifiers) {
+        ups.push_back(key);
+        return false;
+    });
+    g->SetKeyPressHook([&](int ch) {
+        chars.push_back(ch);
+        return ch >= '0' && ch <= '9';
+    });
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Right);
+    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(1, 0)) << "Right was taken";
+    EXPECT_EQ(downs, (std::vector<int>{Qt::Key_Down, Qt::Key_Right}));
+    EXPECT_EQ(ups, downs);
+    QTest::keyClick(g, Qt::Key_7);
+    QTest::keyClick(g, Qt::Key_A);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(chars, (std::vector<int>{'7', 'a', 13}));
+    EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_A, Qt::Key_Return})) << "the digit was taken";
+
+    std::vector<int> boxDowns, boxChars;
+    box->SetKeyDownHook([&](int key, Qt::KeyboardModifiers) {
+        boxDowns.push_back(key);
+        return key == Qt::Key_B;
+    });
+    box->SetKeyPressHook([&](int ch) {
+        boxChars.push_back(ch);
+        return ch == 'x';
+    });
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("axbc"));
+    EXPECT_EQ(box->text(), QStringLiteral("ac"));
+    EXPECT_EQ(boxChars, (std::vector<int>{'a', 'x', 'c'})) << "a key taken on its way down types nothing";
+    EXPECT_EQ(boxDowns.size(), 4u);
+}
+
+namespace {
+
+// A scrolling grid of a header and 19 rows, ten of them shown, with an editor over its
+// cells and a second control to leave it for. What the window's hooks were told is kept.
+struct EditedGrid {
+    Parent window;
+    Grid* g = new Grid(20, 4, 1, 1, &window);
+    TextBox* box = new TextBox(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    CellEditor* editor = new CellEditor(box);
+    struct Stored {
+        Grid* grid;
+        int row, col;
+        QString text;
+        bool operator==(const Stored&) const = default;
+    };
+    std::vector<Stored> stored;
+    std::vector<std::pair<EditEnd, bool>> ended;
+    std::vector<EditEnd> checked;
+    std::function<bool(const QString&, EditEnd)> accept = [](const QString&, EditEnd) { return true; };
+
+    EditedGrid() {
+        for (int r = 0; r < 20; ++r) g->SetRowHeight(r, 240);
+        for (int c = 0; c < 4; ++c) g->SetColWidth(c, 900);
+        g->SetVerticalScrollBar(true);
+        g->SetSizeTwips(3600 + 5 * 15 + VScrollBarWidth() * 15, 11 * 240 + 12 * 15);
+        g->move(8, 8);
+        other->move(8, g->geometry().bottom() + 8);
+        for (int r = 1; r < 20; ++r) g->SetTextMatrix(r, 2, QStringLiteral("%1.5").arg(r));
+        editor->SetNumberEntry(6);
+        editor->SetCheck([this](const QString& text, EditEnd how) {
+            checked.push_back(how);
+            return accept(text, how);
+        });
+        editor->SetStore([this](Grid* grid, int row, int col, const QString& text) {
+            stored.push_back({grid, row, col, text});
+            grid->SetTextMatrix(row, col, text);
+        });
+        editor->SetEnded([this](EditEnd how, bool s) { ended.emplace_back(how, s); });
+        window.resize(g->width() + 16, other->geometry().bottom() + 8);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        g->setFocus();
+    }
+    void Open(int row, int col, std::optional<QString> typed = std::nullopt) {
+        g->SetCell(row, col);
+        editor->Open(g, row, col, g->TextMatrix(row, col), typed);
+    }
+    std::pair<int, int> Current() const { return {g->Row(), g->Col()}; }
+};
+
+} // namespace
+
+TEST(CellEditor, OpensExactlyOverTheCellWithItsTextOrTheFirstKey) {
+    EditedGrid e;
+    e.g->SetTopRow(5);
+    e.Open(7, 2);
+    ASSERT_TRUE(e.box->isVisible());
+    EXPECT_TRUE(e.box->hasFocus());
+    const QRect cell = e.g->CellRect(7, 2);
+    EXPECT_EQ(e.box->geometry(), QRect(e.g->pos() + cell.topLeft(), cell.size())) << "inside the grid lines, scrolled";
+    EXPECT_EQ(CellEditor::OverCell(e.g, 7, 2), e.box->geometry());
+    EXPECT_EQ(e.box->font(), e.g->font());
+    EXPECT_EQ(e.box->selectedText(), QStringLiteral("7.5")) << "typing replaces the value";
+    EXPECT_FALSE(e.box->hasFrame());
+    EXPECT_EQ(e.box->MaxLength(), 6);
+    EXPECT_EQ((std::make_tuple(e.editor->EditedGrid(), e.editor->Row(), e.editor->Col())), std::make_tuple(e.g, 7, 2));
+    QTest::keyClick(e.box, Qt::Key_Escape);
+
+    e.Open(7, 2, QStringLiteral("4"));
+    EXPECT_EQ(e.box->text(), QStringLiteral("4"));
+    EXPECT_FALSE(e.box->hasSelectedText());
+    EXPECT_EQ(e.box->cursorPosition(), 1) << "the next key goes after the first";
+    QTest::keyClick(e.box, Qt::Key_2);
+    EXPECT_EQ(e.box->text(), QStringLiteral("42"));
+}
+
+// Every way out: what is checked and stored, where the current cell and the focus go.
+TEST(CellEditor, EndsByCommitCancelMoveOrLostFocus) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool home; // the caret at the start of the text first
+        EditEnd how;
+        bool stored;
+        std::pair<int, int> current;
+    } cases[] = {
+        {"Enter stores", Qt::Key_Return, false, EditEnd::Commit, true, {6, 2}},
+        {"keypad Enter stores", Qt::Key_Enter, false, EditEnd::Commit, true, {6, 2}},
+        {"Escape stores nothing", Qt::Key_Escape, false, EditEnd::Cancel, false, {6, 2}},
+        {"Up stores and moves up", Qt::Key_Up, false, EditEnd::MoveUp, true, {5, 2}},
+        {"Down stores and moves down", Qt::Key_Down, false, EditEnd::MoveDown, true, {7, 2}},
+        {"Left at the start moves left", Qt::Key_Left, true, EditEnd::MoveLeft, true, {6, 1}},
+        {"Right at the end moves right", Qt::Key_Right, false, EditEnd::MoveRight, true, {6, 3}},
+    };
+    for (const auto& c : cases) {
+        EditedGrid e;
+        e.Open(6, 2, QStringLiteral("3"));
+        if (c.home) QTest::keyClick(e.box, Qt::Key_Home);
+        QTest::keyClick(e.box, c.key);
+        EXPECT_FALSE(e.box->isVisible()) << c.name;
+        EXPECT_FALSE(e.editor->IsOpen()) << c.name;
+        EXPECT_TRUE(e.g->hasFocus()) << c.name;
+        EXPECT_EQ(e.Current(), c.current) << c.name;
+        using Stores = std::vector<EditedGrid::Stored>;
+        const Stores expected = c.stored ? Stores{{e.g, 6, 2, QStringLiteral("3")}} : Stores{};
+        EXPECT_EQ(e.stored, expected) << c.name;
+        EXPECT_EQ(e.checked, c.stored ? std::vector<EditEnd>{c.how} : std::vector<EditEnd>{}) << c.name << ": checked";
+        EXPECT_EQ(e.ended, (std::vector<std::pair<EditEnd, bool>>{{c.how, c.stored}})) << c.name;
+    }
+
+    // The arrows inside the text move the caret; the focus going elsewhere stores.
+    EditedGrid e;
+    e.Open(6, 2);
+    QTest::keyClick(e.box, Qt::Key_End);
+    QTest::keyClick(e.box, Qt::Key_Left);
+    QTest::keyClick(e.box, Qt::Key_Home);
+    QTest::keyClick(e.box, Qt::Key_Right);
+    EXPECT_TRUE(e.box->isVisible());
+    QTest::mouseClick(e.other, Qt::LeftButton);
+    e.other->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(e.box->isVisible());
+    EXPECT_TRUE(e.other->hasFocus()) << "the focus stays where the user put it";
+    EXPECT_EQ(e.stored, (std::vector<EditedGrid::Stored>{{e.g, 6, 2, QStringLiteral("6.5")}}));
+    EXPECT_EQ(e.ended, (std::vector<std::pair<EditEnd, bool>>{{EditEnd::FocusLost, true}}));
+}
+
+// A move never lands on a fixed cell and scrolls the grid by a row at the edges of the view.
+TEST(CellEditor, MovesStayOffTheFixedCellsAndInView) {
+    EditedGrid e;
+    e.Open(1, 1, QStringLiteral("1"));
+    QTest::keyClick(e.box, Qt::Key_Up);
+    EXPECT_EQ(e.Current(), std::make_pair(1, 1));
+    e.Open(1, 1, QString());
+    QTest::keyClick(e.box, Qt::Key_Left);
+    EXPECT_EQ(e.Current(), std::make_pair(1, 1));
+    e.Open(10, 3, QString());
+    EXPECT_EQ(e.g->TopRow(), 1);
+    QTest::keyClick(e.box, Qt::Key_Right);
+    EXPECT_EQ(e.Current(), std::make_pair(10, 3)) << "the last column";
+    e.Open(10, 3, QString());
+    QTest::keyClick(e.box, Qt::Key_Down);
+    EXPECT_EQ(e.Current(), std::make_pair(11, 3));
+    EXPECT_EQ(e.g->TopRow(), 2) << "the row below the view scrolled in";
+    e.Open(2, 3, QString());
+    QTest::keyClick(e.box, Qt::Key_Up);
+    EXPECT_EQ(e.g->TopRow(), 1);
+    e.Open(19, 3, QString());
+    QTest::keyClick(e.box, Qt::Key_Down);
+    EXPECT_EQ(e.Current(), std::make_pair(19, 3)) << "the last row";
+}
+
+// A refused text keeps the editor open and selected for mending, unless the focus has gone;
+// Escape is never checked.
+TEST(CellEditor, ARefusedTextStaysUnlessTheFocusHasGone) {
+    EditedGrid e;
+    e.accept = [](const QString& text, EditEnd) { return text != QStringLiteral("0"); };
+    e.Open(3, 2, QStringLiteral("0"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right}) {
+        QTest::keyClick(e.box, key);
+        EXPECT_TRUE(e.box->isVisible()) << key;
+        EXPECT_TRUE(e.box->hasFocus()) << key;
+        EXPECT_EQ(e.box->selectedText(), QStringLiteral("0")) << key;
+        e.box->end(false);
+    }
+    EXPECT_EQ(e.checked, (std::vector<EditEnd>{EditEnd::Commit, EditEnd::MoveUp, EditEnd::MoveDown, EditEnd::MoveRight}));
+    EXPECT_FALSE(e.editor->End(EditEnd::Commit));
+    EXPECT_TRUE(e.stored.empty());
+    EXPECT_TRUE(e.ended.empty());
+
+    e.checked.clear();
+    e.other->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(e.box->isVisible()) << "the editor cannot stay without the focus";
+    EXPECT_EQ(e.checked, std::vector<EditEnd>{EditEnd::FocusLost});
+    EXPECT_TRUE(e.stored.empty());
+    EXPECT_EQ(e.ended, (std::vector<std::pair<EditEnd, bool>>{{EditEnd::FocusLost, false}}));
+
+    e.checked.clear();
+    e.Open(3, 2, QStringLiteral("0"));
+    QTest::keyClick(e.box, Qt::Key_Escape);
+    EXPECT_TRUE(e.checked.empty());
+    EXPECT_TRUE(e.g->hasFocus());
+}
+
+// A number box takes digits and one point; a point typed over the selection that holds the
+// only one replaces it. Ending an edit that is not open does nothing.
+TEST(CellEditor, NumberEntryTakesDigitsAndOnePoint) {
+    EditedGrid e;
+    e.Open(2, 2, QString());
+    QTest::keyClicks(e.box, QStringLiteral("1a.2.-3"));
+    EXPECT_EQ(e.box->text(), QStringLiteral("1.23"));
+    QTest::keyClick(e.box, Qt::Key_Backspace);
+    EXPECT_EQ(e.box->text(), QStringLiteral("1.2"));
+    e.box->setSelection(1, 1);
+    QTest::keyClick(e.box, Qt::Key_Period);
+    EXPECT_EQ(e.box->text(), QStringLiteral("1.2"));
+    e.box->setSelection(0, 2);
+    QTest::keyClick(e.box, Qt::Key_Period);
+    EXPECT_EQ(e.box->text(), QStringLiteral(".2"));
+    QTest::keyClick(e.box, Qt::Key_End);
+    QTest::keyClicks(e.box, QStringLiteral("34567"));
+    EXPECT_EQ(e.box->text(), QStringLiteral(".23456")) << "six characters";
+    QTest::keyClick(e.box, Qt::Key_Return);
+    EXPECT_TRUE(e.editor->End(EditEnd::Commit));
+    EXPECT_EQ(e.stored.size(), 1u);
+    EXPECT_EQ(e.g->TextMatrix(2, 2), QStringLiteral(".23456"));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/GuiTest.h"
 #include "ui/toolkit/Clipboard.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
@@ -26,8 +27,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QClipboard>
 #include <QMimeData>
 #include <QMessageBox>
@@ -966,4 +969,114 @@ TEST(LineDelegate, ControlCharactersShowOnOneLine) {
         EXPECT_TRUE(PaintedList(true, raw, false, Qt::ElideRight, width) ==
                     PaintedList(false, shown, false, Qt::ElideRight, width))
             << "width " << width;
+}
+
+// The frames the windows ask for: never a minimise button; a close button unless the window
+// ends through its own buttons; a maximise button only where it can be sized.
+TEST(Dialog, BorderStylesGiveTheirFrames) {
+    const struct {
+        BorderStyle style;
+        Qt::WindowType type;
+        bool close, maximise;
+    } cases[] = {
+        {BorderStyle::FixedDialog, Qt::Dialog, true, false},
+        {BorderStyle::FixedDialogNoControlBox, Qt::Dialog, false, false},
+        {BorderStyle::FixedToolWindow, Qt::Tool, true, false},
+        {BorderStyle::SizableToolWindow, Qt::Tool, true, true},
+        {BorderStyle::Sizable, Qt::Dialog, true, true},
+    };
+    for (const auto& c : cases) {
+        QWidget parent;
+        QDialog d(&parent);
+        SetBorderStyle(&d, c.style);
+        const Qt::WindowFlags f = d.windowFlags();
+        const int style = static_cast<int>(c.style);
+        EXPECT_EQ(d.windowType(), c.type) << style;
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint) && f.testFlag(Qt::WindowTitleHint)) << style;
+        EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint)) << style;
+        EXPECT_EQ(f.testFlag(Qt::WindowCloseButtonHint), c.close) << style;
+        EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), c.maximise) << style;
+    }
+}
+
+namespace {
+
+// A dialog that records which of its objects' keys it saw first, and takes Escape.
+class Previewing final : public QDialog {
+public:
+    std::vector<QObject*> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) seen.push_back(watched);
+        if (RejectOnEscape(this, e)) return true;
+        return QDialog::eventFilter(watched, e);
+    }
+};
+
+} // namespace
+
+// Key preview covers the controls and, when asked, the window itself, never a pop-up menu;
+// Escape rejects and is taken, other keys go on.
+TEST(Dialog, KeyPreviewAndEscape) {
+    for (bool itself : {false, true}) {
+        Previewing d;
+        auto* box = new QLineEdit(&d);
+        auto* menu = new QMenu(&d);
+        SetKeyPreview(&d, itself);
+        auto* later = new QLineEdit(&d);
+        d.show();
+        QTest::keyClick(box, Qt::Key_A);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        for (QObject* o : {static_cast<QObject*>(menu), static_cast<QObject*>(later), static_cast<QObject*>(&d)})
+            QApplication::sendEvent(o, &key);
+        EXPECT_EQ(box->text(), QStringLiteral("a")) << "a key not taken goes on";
+        const std::vector<QObject*> seen = itself ? std::vector<QObject*>{box, &d} : std::vector<QObject*>{box};
+        EXPECT_EQ(d.seen, seen) << itself;
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    QDialog d;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent escapeUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(RejectOnEscape(&d, &enter));
+    EXPECT_FALSE(RejectOnEscape(&d, &escapeUp));
+}
+
+// Placement from the main window whatever window opens the dialog, from the opener itself,
+// and centred over the main window.
+TEST(Dialog, PlacedFromTheMainWindowOrTheOpener) {
+    QWidget main;
+    main.setGeometry(100, 80, 600, 400);
+    QDialog opener(&main);
+    opener.move(300, 250);
+    main.show();
+    opener.show();
+    const QPoint corner = main.frameGeometry().topLeft();
+    QDialog d(&opener);
+    MoveFromMainWindow(&d, &opener, 1500, 550);
+    EXPECT_EQ(d.pos(), corner + QPoint(PxX(1500), PxY(550)));
+    MoveFromOpener(&d, &opener, 1100, 1300);
+    EXPECT_EQ(d.pos(), opener.frameGeometry().topLeft() + QPoint(PxX(1100), PxY(1300)));
+    CentreOnMainWindow(&d, &opener, 3930, 2085);
+    const QRect m = main.frameGeometry();
+    EXPECT_EQ(d.pos(), QPoint(m.left() + (m.width() - PxX(3930)) / 2, m.top() + (m.height() - PxY(2085)) / 2));
+    const QPoint before = d.pos();
+    MoveFromMainWindow(&d, nullptr, 100, 100);
+    EXPECT_EQ(d.pos(), before) << "no opener, no move";
+}
+
+// A torn-down window hears nothing more from its text boxes; others still do.
+TEST(Dialog, DetachedTextBoxesNoLongerReachTheWindow) {
+    QDialog d;
+    QObject other;
+    auto* box = new TextBox(&d);
+    int window = 0, elsewhere = 0;
+    QObject::connect(box, &QLineEdit::textChanged, &d, [&] { ++window; });
+    QObject::connect(box, &QLineEdit::textChanged, &other, [&] { ++elsewhere; });
+    DetachTextBoxes(&d);
+    box->SetText(QStringLiteral("1"));
+    EXPECT_EQ(window, 0);
+    EXPECT_EQ(elsewhere, 1);
 }

@@ -4,6 +4,7 @@
 #include "ui/dialogs/CowFieldCheck.h"
 #include "ui/dialogs/FrmSyureiJ.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "state/Numbers.h"
 #include "ui/toolkit/Label.h"

@@ -7,6 +7,7 @@
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/MsgBox.h"

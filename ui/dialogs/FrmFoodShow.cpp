@@ -3,6 +3,7 @@
 
 #include "state/Numbers.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 

@@ -7,6 +7,7 @@
 #include "ui/dialogs/CowFieldCheck.h"
 #include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"

@@ -380,7 +380,8 @@ void Grid::MoveBy(int dRow, int dCol, bool extend) {
 void Grid::keyPressEvent(QKeyEvent* e) {
     int key = e->key();
     const bool extend = e->modifiers() & Qt::ShiftModifier;
-    emit KeyDown(m_index, key, e->modifiers());
+    if (m_keyDownHook && m_keyDownHook(key, e->modifiers())) key = 0;
+    else emit KeyDown(m_index, key, e->modifiers());
     const int page = std::max(1, m_rows - MaxTopRow());
     bool used = key == 0;
     switch (key) {
@@ -395,7 +396,8 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     default: break;
     }
     if (int ch = TypedChar(e)) {
-        emit KeyPress(m_index, ch);
+        if (m_keyPressHook && m_keyPressHook(ch)) ch = 0;
+        else emit KeyPress(m_index, ch);
         used |= ch == 0;
     }
     // A key nobody used goes on to the window, as any control's does.
@@ -405,7 +407,8 @@ void Grid::keyPressEvent(QKeyEvent* e) {
 void Grid::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return; // one key up for a key held down
     int key = e->key();
-    emit KeyUp(m_index, key, e->modifiers());
+    if (m_keyUpHook && m_keyUpHook(key, e->modifiers())) key = 0;
+    else emit KeyUp(m_index, key, e->modifiers());
     if (key != 0) QWidget::keyReleaseEvent(e);
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 class QScrollBar;
@@ -22,10 +23,10 @@ enum GridAlignment : int { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
 // itself: an item view costs more to build than the whole of the rest of the main window.
 // Screen readers see it as a table of cells (GridAccessible).
 //
-// Its events follow the desktop's grid control: key down and key up carry the key by
-// reference (set to 0, the grid does not act on it), the character event the character
-// code by reference (0 discards it), and every event the grid's index in its control
-// array (0 for a grid that is not in one).
+// A window handles keys through the key hooks: each sees the key before the grid does and
+// returns true when it has taken it. The signals KeyDown, KeyPress and KeyUp are the older
+// form of the same, carrying the key by reference (set to 0, the grid does not act on it);
+// every event carries the grid's index in its control array (0 for a grid not in one).
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -114,6 +115,19 @@ public:
     void SetHighlight(bool on);
     bool Highlight() const { return m_highlight; }
 
+    // Moves the current cell by rows and columns as the arrow keys do: never onto a fixed
+    // cell, and scrolled into view.
+    void MoveCurrent(int dRow, int dCol) { MoveBy(dRow, dCol, false); }
+
+    // The window's handling of a key pressed (key code), of the character it types (13
+    // Enter, 27 Escape, 8 Backspace, else its code) and of a key released. A hook that
+    // returns true has taken the key: the grid does not move for it and does not pass it on.
+    using KeyHook = std::function<bool(int key, Qt::KeyboardModifiers shift)>;
+    using CharHook = std::function<bool(int ch)>;
+    void SetKeyDownHook(KeyHook hook) { m_keyDownHook = std::move(hook); }
+    void SetKeyPressHook(CharHook hook) { m_keyPressHook = std::move(hook); }
+    void SetKeyUpHook(KeyHook hook) { m_keyUpHook = std::move(hook); }
+
     QSize sizeHint() const override { return size(); }
 
 signals:
@@ -181,6 +195,8 @@ private:
     bool m_highlight = true;
     bool m_wantVBar = false;
     QScrollBar* m_vbar = nullptr;
+    KeyHook m_keyDownHook, m_keyUpHook;
+    CharHook m_keyPressHook;
 };
 
 // While it lives, the grid's selection is its current cell alone, shown highlighted: the

@@ -158,10 +158,12 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e) {
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
     int key = e->key();
-    emit KeyDown(key, e->modifiers());
+    if (m_keyDownHook && m_keyDownHook(key, e->modifiers())) key = 0;
+    else emit KeyDown(key, e->modifiers());
     bool discard = key == 0;
     if (int ch = discard ? 0 : TypedChar(e)) {
-        emit KeyPress(ch);
+        if (m_keyPressHook && m_keyPressHook(ch)) ch = 0;
+        else emit KeyPress(ch);
         discard = ch == 0;
     }
     if (discard) {
@@ -169,10 +171,6 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLineEdit::keyPressEvent(e);
-}
-
-void DetachTextBoxes(QWidget* window) {
-    for (TextBox* box : window->findChildren<TextBox*>()) QObject::disconnect(box, nullptr, window, nullptr);
 }
 
 } // namespace zkt

@@ -13,8 +13,10 @@ namespace zkt {
 //
 // A key that a menu of its window uses as a shortcut (Ctrl+X, Ctrl+E, ...) goes to the
 // menu, not to the box's own editing. A character filter, when set, discards the typed
-// characters it refuses, as a numeric box needs. Its key-down and character events carry
-// the key and the character by reference: set to 0, the box does not act on them.
+// characters it refuses, as a numeric box needs. A window handles keys through the key
+// hooks, which return true when they have taken the key; the KeyDown and KeyPress signals
+// are the older form, carrying the key and the character by reference (set to 0, the box
+// does not act on them).
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -63,6 +65,15 @@ public:
     static bool Cp932Char(QChar c);
     static qsizetype Cp932Bytes(const QString& text);
 
+    // The window's handling of a key pressed and of the character it types (13 Enter, 27
+    // Escape, 8 Backspace, else its code), before the box's own. A hook that returns true
+    // has taken the key: the box does not edit for it, and a key taken on its way down
+    // types no character.
+    using KeyHook = std::function<bool(int key, Qt::KeyboardModifiers shift)>;
+    using CharHook = std::function<bool(int ch)>;
+    void SetKeyDownHook(KeyHook hook) { m_keyDownHook = std::move(hook); }
+    void SetKeyPressHook(CharHook hook) { m_keyPressHook = std::move(hook); }
+
 signals:
     // The focus coming into the field and leaving it for another control; not a menu
     // opening or another window coming to the front.
@@ -90,10 +101,8 @@ private:
     bool m_settingText = false; // SetText under way: the program's text is taken as it is
     CharFilter m_filter;
     LengthMeasure m_measure;
+    KeyHook m_keyDownHook;
+    CharHook m_keyPressHook;
 };
-
-// Cuts every connection from the window's text boxes to the window. A box that loses the
-// focus while its window is torn down would otherwise report it to a half-destroyed window.
-void DetachTextBoxes(QWidget* window);
 
 } // namespace zkt

@@ -58,12 +58,6 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
     w->setGeometry(TwipsRect(left, top, width, height));
 }
 
-void MoveFromMainWindow(QWidget* window, const QWidget* opener, double right, double down) {
-    if (!opener) return;
-    while (opener->parentWidget()) opener = opener->parentWidget();
-    window->move(opener->frameGeometry().topLeft() + QPoint(PxX(right), PxY(down)));
-}
-
 double ScreenWidthTwips() { return Screen() ? TwX(Screen()->geometry().width()) : 0; }
 double ScreenHeightTwips() { return Screen() ? TwY(Screen()->geometry().height()) : 0; }
 

@@ -23,11 +23,6 @@ QRect TwipsRect(double left, double top, double width, double height);
 // Places a child control at a rectangle given in twips.
 void PlaceTwips(QWidget* w, double left, double top, double width, double height);
 
-// Places a modal window at an offset in twips from the main window's top-left corner. The
-// main window is the top of the opener's chain of parents, so a window opened from a
-// dialog lands where it would when opened from the main window itself.
-void MoveFromMainWindow(QWidget* window, const QWidget* opener, double right, double down);
-
 // The primary screen's size in twips.
 double ScreenWidthTwips();
 double ScreenHeightTwips();
