@@ -3,6 +3,7 @@
 
 #include "print/Printer.h"
 #include "ui/toolkit/FileDialog.h"
+#include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/Program.h"
 #include "ui/toolkit/QtText.h"
@@ -162,7 +163,7 @@ void FrmPrint::SavePdfFile() {
     const auto path = ShowFileDialog(FileDialogMode::Save, o, this);
     if (!path) return;
     if (!SavePdf(m_state, m_kind, *path, PdfPageLayout())) {
-        MsgBox(QStringLiteral("PDFファイルを保存できませんでした。\r") + *path, kMbExclamation, o.DialogTitle);
+        ReportPdfNotSaved(*path, o.DialogTitle);
         return;
     }
     m_outcome = Outcome::SavedPdf;

@@ -258,8 +258,7 @@ void FrmIni::Ok() {
     const std::string dir = StdStr(m_programDir);
     const FileStatus written = WriteSettings(dir, s, m_state.KeepOnReplace);
     if (RefusedLineBreak(written)) return;
-    if (written != FileStatus::Ok)
-        MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
+    if (written != FileStatus::Ok) ReportSettingsNotSaved(dir);
     m_state.Settings = s;
     m_state.CurUserName = s.UserName;
     // The file in use is the one the settings name, read or not, so the library goes

@@ -8,6 +8,7 @@
 #include "state/Text.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/Label.h"
@@ -177,7 +178,7 @@ void FrmSekkei::done(int result) {
 
 bool FrmSekkei::FileError(FileStatus st) {
     if (st == FileStatus::Ok) return false;
-    MsgBox(QStringLiteral("ファイルエラーです。"), kMbOk, QStringLiteral("Plv Win"));
+    ReportSekkeiFileFailed();
     return true;
 }
 

@@ -84,11 +84,8 @@ FrmMain::FoodSave FrmMain::TrySaveFoodFile() {
     if (!MayReplaceFoodFile(CheckFoodFileInUse())) return FoodSave::Declined;
     const FileStatus st = WriteFoodFile(m_state);
     if (st == FileStatus::Ok) return FoodSave::Saved;
-    const bool readOnly = st == FileStatus::ReadOnly;
-    MsgBox(QStringLiteral("飼料成分ファイルを保存できません。\r") + QStr(m_state.CurrentFoodFile) +
-               (readOnly ? QStringLiteral("\rこのファイルは書込禁止（読み取り専用）です。") : QString()),
-           kMbExclamation);
-    return readOnly ? FoodSave::ReadOnly : FoodSave::Failed;
+    ReportFoodFileNotSaved(st, m_state.CurrentFoodFile);
+    return st == FileStatus::ReadOnly ? FoodSave::ReadOnly : FoodSave::Failed;
 }
 
 bool FrmMain::SaveFoodFile() { return TrySaveFoodFile() == FoodSave::Saved; }
@@ -140,7 +137,7 @@ void FrmMain::EndProgram() {
         m_state.Settings.Mt = static_cast<float>(TwY(frameGeometry().y()));
     }
     if (m_writeSettings && WriteSettings(StdStr(m_dataDir), m_state.Settings, m_state.KeepOnReplace) != FileStatus::Ok)
-        MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(StdStr(m_dataDir))), kMbExclamation);
+        ReportSettingsNotSaved(StdStr(m_dataDir));
     m_ended = true;
     close();
     // Every window of ours is closed by now; quit() would ask them all once more. Outside an

@@ -18,10 +18,6 @@
 namespace zkt {
 namespace {
 
-void ReportNotCreated(const std::string& path) {
-    MsgBox(QStringLiteral("ファイルを作成できません。\r") + QStr(path), kMbExclamation);
-}
-
 // The welcome prompt and the default files. The data files go beside the settings file,
 // which names them by full path, so the next start finds them whatever the current
 // directory is. False when the user cancels: nothing has been created then.

@@ -41,10 +41,6 @@ std::optional<std::string> AskFile(QWidget* parent, FileKind kind, FileDialogMod
     return StdStr(*path);
 }
 
-void ReportNotCreated(const QString& what, const std::string& path, const QString& instead) {
-    MsgBox(what + QLatin1Char('\r') + QStr(path) + QLatin1Char('\r') + instead, kMbExclamation);
-}
-
 const QString kKeepFoods = QStringLiteral("今までの飼料成分をそのまま使います。");
 
 } // namespace

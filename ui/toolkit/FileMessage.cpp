@@ -2,7 +2,7 @@
 #include "ui/toolkit/FileMessage.h"
 
 #include "files/SafeFile.h"
-
+#include "files/SettingsFile.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 
@@ -105,6 +105,35 @@ void ReportFoodFileLoss(const std::string& path, const FoodFileLoss& loss) {
                          QStringLiteral("\r\r初めて保存するときに、元のファイルを次の名前で残します。\r") +
                          QStr(BackupName(path));
     MsgBox(text, kMbExclamation);
+}
+
+void ReportFoodFileNotSaved(FileStatus status, const std::string& path) {
+    MsgBox(QStringLiteral("飼料成分ファイルを保存できません。\r") + QStr(path) +
+               (status == FileStatus::ReadOnly ? QStringLiteral("\rこのファイルは書込禁止（読み取り専用）です。") : QString()),
+           kMbExclamation);
+}
+
+void ReportSettingsNotSaved(const std::string& dir) {
+    MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
+}
+
+void ReportNotCreated(const QString& what, const std::string& path, const QString& instead) {
+    MsgBox(what + QLatin1Char('\r') + QStr(path) + QLatin1Char('\r') + instead, kMbExclamation);
+}
+
+void ReportNotCreated(const std::string& path) {
+    MsgBox(QStringLiteral("ファイルを作成できません。\r") + QStr(path), kMbExclamation);
+}
+
+void ReportClipFileFailed(FileAccess access) {
+    MsgBox(access == FileAccess::Read ? QStringLiteral("ファイル読込エラー") : QStringLiteral("ファイル書込エラー"), kMbOk,
+           QStringLiteral("File Error"));
+}
+
+void ReportSekkeiFileFailed() { MsgBox(QStringLiteral("ファイルエラーです。"), kMbOk, QStringLiteral("Plv Win")); }
+
+void ReportPdfNotSaved(const QString& path, const QString& title) {
+    MsgBox(QStringLiteral("PDFファイルを保存できませんでした。\r") + path, kMbExclamation, title);
 }
 
 } // namespace zkt

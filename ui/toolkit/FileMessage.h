@@ -10,6 +10,10 @@
 
 namespace zkt {
 
+// Every message of the windows about a file that could not be read, written or made: which
+// file, what failed and, where the status says more, why. The windows call these and never
+// word a file failure themselves.
+
 // Why a feed file could not be read, as one line for the user: where a field was refused
 // (line, feed, field and its text), or what kept the file from being read at all. Empty
 // when there is nothing more to say than that it could not be read.
@@ -34,5 +38,21 @@ QStringList FoodFileLossLines(const FoodFileLoss& loss);
 // read from, and that the file is kept beside itself before it is first replaced. Shows
 // nothing when the file was read whole.
 void ReportFoodFileLoss(const std::string& path, const FoodFileLoss& loss);
+
+// The library could not be written over its feed file; a write-protected file is named so.
+void ReportFoodFileNotSaved(FileStatus status, const std::string& path);
+// The settings file in `dir` could not be written.
+void ReportSettingsNotSaved(const std::string& dir);
+// A file the user asked for could not be made: what it was, which, and what is used instead.
+void ReportNotCreated(const QString& what, const std::string& path, const QString& instead);
+// One of the first run's files could not be made.
+void ReportNotCreated(const std::string& path);
+// A clip file could not be read or written (the clip window says no more than that).
+enum class FileAccess { Read, Write };
+void ReportClipFileFailed(FileAccess access);
+// The design file could not be read or written.
+void ReportSekkeiFileFailed();
+// A printout could not be saved as a PDF file; `title` is the file dialog's.
+void ReportPdfNotSaved(const QString& path, const QString& title);
 
 } // namespace zkt

@@ -309,7 +309,7 @@ void FrmClip::SaveClipFile() {
     if (!path) return;
     // A file read in another encoding, or not whole, is kept before it is first replaced.
     if (WriteClipFile(StdStr(*path), m_clip, m_state.KeepOnReplace) != FileStatus::Ok) {
-        MsgBox(QStringLiteral("ファイル書込エラー"), kMbOk, QStringLiteral("File Error"));
+        ReportClipFileFailed(FileAccess::Write);
         return;
     }
     ShowFileCaption(*path);
@@ -325,7 +325,7 @@ void FrmClip::OpenClipFile() {
     (void)RemoveStaleTemporaries(StdStr(*path));
     ClipFileText text;
     if (ReadClipFile(StdStr(*path), m_clip, &text) != FileStatus::Ok) {
-        MsgBox(QStringLiteral("ファイル読込エラー"), kMbOk, QStringLiteral("File Error"));
+        ReportClipFileFailed(FileAccess::Read);
         ClearAll();
         // Answered No, what was read before the file ended is kept; it is shown as it is held.
         ShowClip();
