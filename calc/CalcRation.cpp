@@ -237,11 +237,11 @@ void CalcRation(AppState& s) {
     r[12] = dm ? 100 * all.ADF / all.DM : 0.0;
     r[13] = dm ? 100 * all.NDF / all.DM : 0.0;
 
-    RationCost(s);
+    r[0] = RationCost(s);
     SaturateResults(s);
 }
 
-float RationCost(AppState& s) {
+float RationCost(const AppState& s) {
     SingleSum cost;
     for (int n = 1; n <= kSlots; ++n) {
         const CostEntry& c = s.CostTable[n];
@@ -249,7 +249,6 @@ float RationCost(AppState& s) {
         // A package of 1E-40 kg gives an infinite float term; its exact value still counts.
         if (c.PackSize > 0) cost.Add(a * c.PackPrice / c.PackSize, static_cast<double>(a) * c.PackPrice / c.PackSize);
     }
-    s.RatioList[0] = cost.Value();
     return cost.Value();
 }
 

@@ -24,7 +24,8 @@ void CalcRequirement(const CowStates& cow, ResultTable& result, RequirementDetai
 // rewrites ResultTable, RatioList, NrTable and MixValue completely.
 void CalcRation(AppState& s);
 
-// Cost per day in single precision; also stored in RatioList[0].
-float RationCost(AppState& s);
+// Cost per day in single precision, from the amounts and the packages; CalcRation stores
+// it in RatioList[0].
+float RationCost(const AppState& s);
 
 } // namespace zkt

@@ -3,11 +3,15 @@
 
 #include "calc/CalcRation.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "state/Text.h"
 
 namespace zkt {
 
-const char* const kClipRowLabels[kClipRows] = {"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P", "価格"};
+const char* ClipNutrientLabel(int row) {
+    if (row >= 1 && row <= kNutrients) return kNutrientTable[row].Key;
+    return row == kNutrients + 1 ? kNutrientTable[Price].Key : "";
+}
 
 namespace {
 
@@ -43,7 +47,7 @@ void AppendLine(std::string& out, const std::string& first, const ClipState& cli
 }
 
 void AppendNutrients(std::string& out, const ClipState& clip) {
-    for (int row = 1; row < kClipRows; ++row) AppendLine(out, kClipRowLabels[row], clip, row, false);
+    for (int row = 1; row < kClipRows; ++row) AppendLine(out, ClipNutrientLabel(row), clip, row, false);
 }
 
 void AppendFeeds(std::string& out, const ClipState& clip) {
@@ -67,7 +71,7 @@ bool ClipFeedsDiffer(const ClipState& clip, const AppState& s) {
     return false;
 }
 
-void StoreClipSlot(ClipState& clip, AppState& s, int n) {
+void StoreClipSlot(ClipState& clip, const AppState& s, int n) {
     const std::string milk = FormatNumber(s.Cow.Milk, "#0.0") + " kg";
     const double cost = RoundHalfEven(static_cast<double>(RationCost(s)) * 10) / 10;
     const std::string costText = FormatNumber(cost, "#0.0");

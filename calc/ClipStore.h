@@ -17,7 +17,7 @@ bool ClipFeedsDiffer(const ClipState& clip, const AppState& s);
 
 // Stores the current ration into slot n (1..8): the milk yield, the eight nutrients of the
 // three views and the cost computed afresh, the names of the ration's rows and their amounts.
-void StoreClipSlot(ClipState& clip, AppState& s, int n);
+void StoreClipSlot(ClipState& clip, const AppState& s, int n);
 
 // The stored name of a feed row: its label without the number and ")", trailing blanks removed.
 std::string ClipFeedName(const ClipState& clip, int row);
@@ -27,8 +27,8 @@ std::string ClipFeedName(const ClipState& clip, int row);
 std::string ClipTableText(const ClipCell& cell);
 std::string ClipFeedText(const ClipCell& cell);
 
-// Labels of the upper grid's column 0, rows 1..9.
-extern const char* const kClipRowLabels[kClipRows];
+// The label of the upper grid's column 0, rows 1..9: the eight nutrients and the price.
+const char* ClipNutrientLabel(int row);
 
 // The clipboard text of the clip as its grids show it in view ClipView: tab-separated cells,
 // each line ended by CR alone; the feed block first when feedsFirst.

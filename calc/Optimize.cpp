@@ -15,8 +15,6 @@
 
 namespace zkt {
 
-const char* const kNutrientNames[kNutrients + 1] = {"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P"};
-
 OptimizeBounds DefaultOptimizeBounds() {
     OptimizeBounds b;
     for (int i = 1; i <= kNutrients; ++i) b.Lower[i] = 100;
@@ -98,7 +96,7 @@ void AddNutrientRows(const AppState& s, const OptimizeBounds& b, Model& m) {
         const double req = requirement[i][1];
         // A requirement that is not positive (a hand-edited cow) has no sufficiency to bound.
         if (!(req > 0) || (!b.Lower[i] && !b.Upper[i])) continue;
-        Row r{RowKind::Nutrient, kNutrientNames[i], {}, b.Lower[i], b.Upper[i], {}, {}};
+        Row r{RowKind::Nutrient, kNutrientTable[i].Key, {}, b.Lower[i], b.Upper[i], {}, {}};
         for (int n : m.Slots) r.Coef.push_back(100 * PerKg(s.KyuyoTable[n], i) / req);
         if (r.Lo) r.LoText = Num(*r.Lo) + "%";
         if (r.Hi) r.HiText = Num(*r.Hi) + "%";
@@ -163,7 +161,7 @@ std::vector<std::string> ReversedBounds(const OptimizeBounds& b, const Model& m)
     std::vector<std::string> out;
     for (int i = 1; i <= kNutrients; ++i)
         if (b.Lower[i] && b.Upper[i] && *b.Lower[i] > *b.Upper[i])
-            out.push_back(std::string(kNutrientNames[i]) + " の下限 " + Num(*b.Lower[i]) + "% が上限 " +
+            out.push_back(std::string(kNutrientTable[i].Key) + " の下限 " + Num(*b.Lower[i]) + "% が上限 " +
                           Num(*b.Upper[i]) + "% を超えています。");
     for (size_t j = 0; j < m.Slots.size(); ++j)
         if (m.Max[j] && m.Min[j] > *m.Max[j])

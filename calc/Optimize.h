@@ -2,6 +2,7 @@
 #pragma once
 
 #include "state/AppState.h"
+#include "state/Nutrients.h"
 
 #include <array>
 #include <optional>
@@ -11,8 +12,10 @@
 namespace zkt {
 
 // The whole ration's reference ranges, as the auxiliary table shows them.
-inline constexpr double kNRLow = 8.1, kNRHigh = 10.3;
-inline constexpr double kDMBWLow = 1.9, kDMBWHigh = 2.5;
+inline constexpr double kNRLow = kReferenceRanges[HojoNR][WholePart].Low;
+inline constexpr double kNRHigh = kReferenceRanges[HojoNR][WholePart].High;
+inline constexpr double kDMBWLow = kReferenceRanges[HojoDMBW][WholePart].Low;
+inline constexpr double kDMBWHigh = kReferenceRanges[HojoDMBW][WholePart].High;
 
 // What a least-cost ration must meet. A bound that is not set does not limit.
 struct OptimizeBounds {
@@ -63,8 +66,5 @@ AppState ProposedRation(const AppState& s, const OptimizeResult& r);
 // Applies the proposal: the amounts, SekkeiChanged, CalcRation. The caller shows the
 // ration and the results again.
 void ApplyOptimum(AppState& s, const OptimizeResult& r);
-
-// Nutrient names of rows 1..8 as the messages and the command line write them.
-extern const char* const kNutrientNames[kNutrients + 1];
 
 } // namespace zkt

@@ -94,7 +94,7 @@ std::optional<double> ParseBoundValue(const std::string& option, const std::stri
 
 int ParseNutrient(const std::string& option, const std::string& name) {
     for (int i = 1; i <= kNutrients; ++i) {
-        const std::string known = kNutrientNames[i];
+        const std::string known = kNutrientTable[i].Key;
         const bool same = known.size() == name.size() &&
                           std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
                               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));

@@ -4,6 +4,7 @@
 #include "calc/ResultText.h"
 #include "state/Cp932.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "state/Text.h"
 
 #include <charconv>
@@ -12,26 +13,21 @@
 namespace zkt {
 namespace {
 
-const char* const kNutrientKeys[9] = {"", "DM", "CP", "DCP", "TDN", "DE", "ME", "Ca", "P"};
 const char* const kRatioKeys[14] = {"cost",  "NR",    "DM_BW", "LDM_DM", "CP_DM",  "DCP_DM", "TDN_DM",
                                     "DE_DM", "ME_DM", "Ca_DM", "P_DM",   "CF_DM",  "ADF_DM", "NDF_DM"};
 const char* const kNrRowKeys[4] = {"", "basal", "prod", "total"};
 const char* const kNrColumnKeys[5] = {"", "NR", "DMBW", "TDNBW", "DCPW"};
-const char* const kMixKeys[13] = {"amount", "DM", "CP", "DCP", "TDN", "DE", "ME",
-                                  "Ca",     "P",  "CF", "ADF", "NDF", "price"};
-const char* const kFoodValueKeys[13] = {"",   "DM", "CP", "DCP", "TDN", "DE",   "ME",
-                                        "Ca", "P",  "CF", "ADF", "NDF", "price"};
+const char* Key(int value) { return kNutrientTable[value].Json; }
+// MixValue 0 is the total amount, 1..12 the composition.
+const char* MixKey(int i) { return i == 0 ? "amount" : Key(i); }
 
 // Values the calculation holds in single precision print as the float they are.
-bool SingleRatio(int i) { return i == 0 || i == 3; }
-bool SingleNr(int row, int column) { return row == 2 && column == 1; }
-
 std::string RatioNumber(const RatioList& r, int i) {
-    return SingleRatio(i) ? ShortestSingle(static_cast<float>(r[i])) : ShortestDouble(r[i]);
+    return IsSingleRatio(i) ? ShortestSingle(static_cast<float>(r[i])) : ShortestDouble(r[i]);
 }
 std::string NrNumber(const NrTable& t, int row, int column) {
-    return SingleNr(row, column) ? ShortestSingle(static_cast<float>(t[row][column]))
-                                 : ShortestDouble(t[row][column]);
+    return IsSingleNr(row, column) ? ShortestSingle(static_cast<float>(t[row][column]))
+                                   : ShortestDouble(t[row][column]);
 }
 
 // Terminal columns of a text: a double-byte character of code page 932 is a full-width one.
@@ -166,7 +162,7 @@ std::string DesignText(const DesignResult& d) {
         out += "\n";
     }
     out += "混合";
-    for (int i = 0; i <= 12; ++i) out += std::string(" ") + kMixKeys[i] + "=" + PlainSingle(s.MixValue[i]);
+    for (int i = 0; i <= 12; ++i) out += std::string(" ") + MixKey(i) + "=" + PlainSingle(s.MixValue[i]);
     out += "\n";
     EachFedSlot(s, [&](int n, const KyuyoSlot& k) {
         out += "  " + KyuyoNumberText(n) + " " + PadRight(VisibleText(RTrimCtl(k.Name)), 36) +
@@ -178,11 +174,11 @@ std::string DesignText(const DesignResult& d) {
 std::string DesignCsvHeader() {
     std::string out = "no,title,BW,San,Milk,Nin,DG";
     for (int r = 1; r <= kNutrients; ++r)
-        for (const char* col : {"req_", "sup_", "suf_"}) out += std::string(",") + col + kNutrientKeys[r];
+        for (const char* col : {"req_", "sup_", "suf_"}) out += std::string(",") + col + Key(r);
     for (const char* k : kRatioKeys) out += std::string(",") + k;
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 3; ++r) out += std::string(",") + kNrColumnKeys[c] + "_" + kNrRowKeys[r];
-    for (const char* k : kMixKeys) out += std::string(",mix_") + k;
+    for (int i = 0; i <= kFoodValues; ++i) out += std::string(",mix_") + MixKey(i);
     return out + "\n";
 }
 
@@ -210,7 +206,7 @@ std::string DesignJson(const DesignResult& d) {
     out += ",\"nutrients\":[";
     for (int r = 1; r <= kNutrients; ++r) {
         if (r > 1) out += ",";
-        out += "{\"name\":" + JsonString(kNutrientKeys[r]);
+        out += "{\"name\":" + JsonString(Key(r));
         const char* keys[4] = {"", "req", "sup", "suf"};
         for (int col = 1; col <= 3; ++col)
             out += std::string(",\"") + keys[col] + "\":" + ShortestDouble(s.ResultTable[r][col]);
@@ -236,7 +232,7 @@ std::string DesignJson(const DesignResult& d) {
         out += "}";
     }
     out += "},\"mix\":{";
-    for (int i = 0; i <= 12; ++i) out += std::string(i ? "," : "") + "\"" + kMixKeys[i] + "\":" + ShortestSingle(s.MixValue[i]);
+    for (int i = 0; i <= 12; ++i) out += std::string(i ? "," : "") + "\"" + MixKey(i) + "\":" + ShortestSingle(s.MixValue[i]);
     out += "},\"cost\":" + ShortestSingle(static_cast<float>(s.RatioList[0]));
     out += ",\"cost_text\":" + JsonString(Result2CellText(s, 6));
     out += ",\"feeds\":[";
@@ -268,7 +264,7 @@ const char* StatusKey(OptimizeStatus s) {
 std::string SufficiencyJson(const AppState& s) {
     std::string out = "{";
     for (int r = 1; r <= kNutrients; ++r)
-        out += std::string(r > 1 ? "," : "") + "\"" + kNutrientKeys[r] + "\":" + ShortestDouble(s.ResultTable[r][3]);
+        out += std::string(r > 1 ? "," : "") + "\"" + Key(r) + "\":" + ShortestDouble(s.ResultTable[r][3]);
     return out + "}";
 }
 
@@ -316,7 +312,7 @@ std::string OptimizeJson(const OptimizeReport& r) {
 
 std::string LibraryCsv(const FoodTable& table) {
     std::string out = "code,name";
-    for (int i = 1; i <= kFoodValues; ++i) out += std::string(",") + kFoodValueKeys[i];
+    for (int i = 1; i <= kFoodValues; ++i) out += std::string(",") + Key(i);
     out += "\n";
     for (int code = 1; code <= kFoods; ++code) {
         const FoodRecord& f = table[code];
@@ -336,7 +332,7 @@ std::string LibraryJson(const FoodTable& table) {
         if (TrimBlanks(f.FoodName).empty()) continue;
         out += std::string(first ? "" : ",\n") + "{\"code\":" + std::to_string(code) + ",\"name\":" + JsonString(f.FoodName);
         for (int i = 1; i <= kFoodValues; ++i)
-            out += std::string(",\"") + kFoodValueKeys[i] + "\":" + (f.FoodValue[i] ? ShortestSingle(*f.FoodValue[i]) : "null");
+            out += std::string(",\"") + Key(i) + "\":" + (f.FoodValue[i] ? ShortestSingle(*f.FoodValue[i]) : "null");
         out += "}";
         first = false;
     }

@@ -6,6 +6,7 @@
 #include "files/TextEncoding.h"
 #include "state/Cp932.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 
 #include <memory>
 
@@ -34,9 +35,8 @@ int LineOfByte(std::string_view bytes, std::size_t at) {
 } // namespace
 
 const char* FoodFieldName(int field) {
-    static const char* const kNames[] = {"飼料名", "DM", "CP", "DCP", "TDN", "DE", "ME",
-                                         "Ca", "P", "CF", "ADF", "NDF", "価格"};
-    return field >= 0 && field <= kFoodValues ? kNames[field] : "";
+    if (field == 0) return "飼料名";
+    return field >= 1 && field <= kFoodValues ? kNutrientTable[field].Key : "";
 }
 
 namespace {

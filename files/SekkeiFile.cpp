@@ -299,16 +299,6 @@ SekkeiDesign EmptySekkei() {
     return d;
 }
 
-float PricePerKg(float packSize, float packPrice) {
-    if (!(packSize > 0)) return 0;
-    // In single precision like the values it comes from, so that a typed 0.35 is the tie
-    // 3.5 and goes to the even 0.4.
-    const float tenths = packPrice / packSize * 10.0f;
-    // A package of 1E-40 kg (a damaged file) gives more than a float holds: the largest one.
-    if (!std::isfinite(tenths)) return SaturateSingle(static_cast<double>(packPrice) / packSize);
-    return static_cast<float>(RoundHalfEven(tenths) / 10);
-}
-
 FileStatus MakeSekkeiFile(const std::string& path) {
     std::string bytes;
     bytes.reserve(kSekkeiFileSize);

@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 
 #include "state/CowInput.h"
+#include "state/Ration.h" // PricePerKg, which a design read applies
 
 #include <array>
 #include <cstddef>
@@ -92,8 +93,5 @@ FileStatus ReadSekkei(AppState& s, int n, std::string& title);
 FileStatus ReadSekkei(AppState& s, int n, std::string& title, SekkeiOutOfRange& refused);
 FileStatus WriteSekkei(AppState& s, int n, const std::string& title);
 FileStatus ClearSekkei(const AppState& s, int n);
-
-// A package price per kg to the nearest 0.1 yen, ties to even; 0 when the size is not above 0.
-float PricePerKg(float packSize, float packPrice);
 
 } // namespace zkt

@@ -8,7 +8,7 @@
 
 namespace zkt {
 
-void PrintPage(AppState& s, PrintKind kind, PrintTarget& t, double titleSize, double bodySize) {
+void PrintPage(const AppState& s, PrintKind kind, PrintTarget& t, double titleSize, double bodySize) {
     if (kind == PrintKind::Seibun) PrintSeibun(s, t, titleSize, bodySize);
     else PrintResult(s, t, titleSize, bodySize);
 }

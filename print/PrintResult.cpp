@@ -3,6 +3,7 @@
 
 #include "calc/CalcRation.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "state/Text.h"
 #include "ui/toolkit/PrintTarget.h"
 #include "ui/toolkit/QtText.h"
@@ -126,12 +127,11 @@ void RuleB(PrintTarget& t, double value, int n) {
 }
 
 void NutrientTable(const AppState& s, PrintTarget& t) {
-    const char* heads[] = {"D M", "C P", "DCP", "TDN", "D E", "M E", "Ca", "P"};
     t.Spaces(17);
-    t.Print(QString::fromLatin1(heads[0]));
+    t.Print(QString::fromLatin1(kNutrientTable[DM].Spaced));
     for (int n = 2; n <= kNutrients; ++n) {
         t.Tab(7 + 10 * n);
-        t.Print(QString::fromLatin1(heads[n - 1]));
+        t.Print(QString::fromLatin1(kNutrientTable[n].Spaced));
     }
     t.EndLine();
     DashLine(t, 90);
@@ -162,13 +162,7 @@ void FibreLine(const RatioList& r, PrintTarget& t) {
     t.EndLine();
 }
 
-// The ranges are the same as the main window and the auxiliary table show.
-const char* const kRatioRows[4][4] = {
-    {"N R", "( 9.2-12.8)", "( 4.1- 5.7)", "( 8.1-10.3)"},
-    {"DM/BW", "( 1.7- 2.1)", "( 0.2- 0.6)", "( 1.9- 2.5)"},
-    {"TDN/BW", "( 0.9- 1.3)", "(    -    )", "(    -    )"},
-    {"DCP/W", "(    -    )", "(12.8-13.8)", "(    -    )"},
-};
+const char* const kRatioLabels[5] = {"", "N R", "DM/BW", "TDN/BW", "DCP/W"};
 
 void RatioTable(const NrTable& nr, PrintTarget& t) {
     const char* heads[] = {"    基 礎", "    生 産", "    合 計"};
@@ -180,14 +174,12 @@ void RatioTable(const NrTable& nr, PrintTarget& t) {
     DashLine(t, 71);
     for (int r = 1; r <= 4; ++r) {
         t.Spaces(3);
-        t.Print(QString::fromLatin1(kRatioRows[r - 1][0]));
+        t.Print(QString::fromLatin1(kRatioLabels[r]));
         for (int part = 1; part <= 3; ++part) {
-            // The production ration's NR is held in single precision.
-            const int significant = part == 2 && r == 1 ? 7 : 15;
             t.Tab(16 + 20 * (part - 1));
-            t.Print(QStr(FormatNumber(nr[part][r], "00.00", significant)));
+            t.Print(QStr(FormatNumber(nr[part][r], "00.00", NrDigits(part, r))));
             t.Tab(22 + 20 * (part - 1));
-            t.Print(QString::fromLatin1(kRatioRows[r - 1][part]));
+            t.Print(QStr(ReferenceRangeText(r, part)));
         }
         t.EndLine();
     }
@@ -196,7 +188,7 @@ void RatioTable(const NrTable& nr, PrintTarget& t) {
 
 } // namespace
 
-void PrintResult(AppState& s, PrintTarget& t, double titleSize, double bodySize) {
+void PrintResult(const AppState& s, PrintTarget& t, double titleSize, double bodySize) {
     printout::PageHead(s, t, 40, QStringLiteral("和牛飼料計算"), titleSize, bodySize);
     CowLine(s.Cow, t);
     t.EndLine();

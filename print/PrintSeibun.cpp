@@ -2,27 +2,23 @@
 #include "print/Printouts.h"
 
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "ui/toolkit/PrintTarget.h"
 #include "ui/toolkit/QtText.h"
 
 namespace zkt {
 namespace {
 
-struct Column {
-    const char* head;
-    const char* pattern;
-};
-// Composition values 1..11 in FoodValue order. Value k ends in column 43 + 6 (k - 1); its
-// header stands at column 40 + 6 (k - 1).
-const Column kColumns[11] = {{"D M", "##0.0"}, {"C P", "##0.0"},  {"DCP", "##0.0"}, {"TDN", "##0.0"},
-                             {"D E", "##0.00"}, {"M E", "##0.00"}, {"Ca", "##0.00"}, {"P", "##0.00"},
-                             {"C F", "##0.0"}, {"ADF", "##0.0"},  {"NDF", "##0.0"}};
+// Patterns of composition values 1..11 in FoodValue order. Value k ends in column
+// 43 + 6 (k - 1); its header stands at column 40 + 6 (k - 1).
+const char* const kPatterns[11] = {"##0.0",  "##0.0",  "##0.0",  "##0.0", "##0.00", "##0.00",
+                                   "##0.00", "##0.00", "##0.0",  "##0.0", "##0.0"};
 
 void FeedRow(const KyuyoSlot& slot, PrintTarget& t) {
     t.Spaces(3);
     t.Print(printout::SlotName(slot));
     for (int k = 1; k <= 11; ++k) {
-        const QString v = QStr(FormatSingle(slot.Value[k], kColumns[k - 1].pattern));
+        const QString v = QStr(FormatSingle(slot.Value[k], kPatterns[k - 1]));
         t.Tab(44 + 6 * (k - 1) - static_cast<int>(v.size()));
         t.Print(v);
     }
@@ -38,7 +34,7 @@ void PrintSeibun(const AppState& s, PrintTarget& t, double titleSize, double bod
     t.Print(QStringLiteral("飼  料  名"));
     for (int k = 1; k <= 11; ++k) {
         t.Tab(40 + 6 * (k - 1));
-        t.Print(QString::fromLatin1(kColumns[k - 1].head));
+        t.Print(QString::fromLatin1(kNutrientTable[k].Spaced));
     }
     t.EndLine();
     printout::DashLine(t, 102);

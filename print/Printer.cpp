@@ -43,7 +43,7 @@ public:
     std::unique_ptr<QPrinter> printer;
 };
 
-bool Draw(AppState& s, PrintKind kind, QPagedPaintDevice& page) {
+bool Draw(const AppState& s, PrintKind kind, QPagedPaintDevice& page) {
     PainterTarget t(page);
     if (!t.Active()) return false;
     PrintPage(s, kind, t, kPaperTitleSize, kPaperBodySize);
@@ -93,7 +93,7 @@ QPageLayout PdfPageLayout() {
 
 // A page that goes to a file is Qt's to report. One that goes to a queue is checked with
 // CUPS before and after: Qt's engine ignores CUPS's refusal of the job.
-bool PrintOnPrinter(AppState& s, PrintKind kind) {
+bool PrintOnPrinter(const AppState& s, PrintKind kind) {
     QPrinter& printer = SystemPrinter();
     const bool printed = [&] {
         if (printer.outputFormat() != QPrinter::NativeFormat) return Draw(s, kind, printer);
@@ -107,7 +107,7 @@ bool PrintOnPrinter(AppState& s, PrintKind kind) {
 
 // The page is made in memory and written with the core's file replacement: QPdfWriter
 // ignores failed writes, so through QSaveFile a full disk left a cut file that committed.
-bool SavePdf(AppState& s, PrintKind kind, const QString& path, const QPageLayout& layout) {
+bool SavePdf(const AppState& s, PrintKind kind, const QString& path, const QPageLayout& layout) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

@@ -36,11 +36,11 @@ QPageLayout PdfPageLayout();
 
 // Prints the page of `kind` on the system printer in the paper sizes and ends the
 // document; a printer that refuses the job is reported.
-bool PrintOnPrinter(AppState& s, PrintKind kind);
+bool PrintOnPrinter(const AppState& s, PrintKind kind);
 
 // Writes the page of `kind` as a PDF file. The file is written beside its place and renamed
 // over it only when complete, so a failure leaves an earlier file as it was.
-bool SavePdf(AppState& s, PrintKind kind, const QString& path, const QPageLayout& layout);
+bool SavePdf(const AppState& s, PrintKind kind, const QString& path, const QPageLayout& layout);
 
 // The design title in the main window's caption ("和牛飼料計算     ( 5) 給与A"), empty
 // while no design has been read or written.

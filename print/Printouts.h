@@ -16,15 +16,14 @@ enum class PrintKind { Result = 0, Seibun = 1 };
 constexpr double kPaperTitleSize = 13, kPaperBodySize = 9.75;
 constexpr double kPreviewTitleSize = 13, kPreviewBodySize = 10;
 
-// The result page: header, cow, fed feeds and cost, requirement and supply, ratios. Reads
-// the state only (the daily cost comes from RationCost, which stores it where it always does).
-void PrintResult(AppState& s, PrintTarget& t, double titleSize, double bodySize);
+// The result page: header, cow, fed feeds and cost, requirement and supply, ratios.
+void PrintResult(const AppState& s, PrintTarget& t, double titleSize, double bodySize);
 
 // The composition of every feed in the ration, one row per feed.
 void PrintSeibun(const AppState& s, PrintTarget& t, double titleSize, double bodySize);
 
 // The printout of `kind`.
-void PrintPage(AppState& s, PrintKind kind, PrintTarget& t, double titleSize, double bodySize);
+void PrintPage(const AppState& s, PrintKind kind, PrintTarget& t, double titleSize, double bodySize);
 
 namespace printout {
 

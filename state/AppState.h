@@ -109,6 +109,10 @@ struct AppState {
     zkt::NrTable NrTable{};
     zkt::MixValue MixValue{};
     int KyuyoNo = 0;
+    // The design last read or written in the design book: its number (0 before the first)
+    // and its title as one line without trailing blanks. Printing names its PDF after it.
+    int SekkeiNo = 0;
+    std::string SekkeiTitle;
     int FoodListIndex = 0; // the feed selection dialog's library line at its last close
 
     bool FoodChanged = false;

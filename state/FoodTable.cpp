@@ -17,6 +17,10 @@ const FoodRecord& FoodOfCode(const FoodTable& table, int code) {
     return table[code];
 }
 
+FoodRecord* FindFood(FoodTable& table, int code) { return IsFoodCode(code) ? &table[code] : nullptr; }
+
+const FoodRecord* FindFood(const FoodTable& table, int code) { return IsFoodCode(code) ? &table[code] : nullptr; }
+
 bool IsFreeFood(const FoodRecord& food) {
     return food.FoodName.find_first_not_of(' ') == std::string::npos;
 }

@@ -16,6 +16,10 @@ constexpr bool IsFoodCode(int code) { return code >= 1 && code <= kFoods; }
 // The record of a code 1..300; any other code throws std::out_of_range.
 FoodRecord& FoodOfCode(FoodTable& table, int code);
 const FoodRecord& FoodOfCode(const FoodTable& table, int code);
+// The record of a code 1..300, or nullptr for any other code: for callers that check, such
+// as windows, where an exception would have to cross the event loop.
+FoodRecord* FindFood(FoodTable& table, int code);
+const FoodRecord* FindFood(const FoodTable& table, int code);
 
 // A free position has a name that is empty or blanks only.
 bool IsFreeFood(const FoodRecord& food);

@@ -35,7 +35,7 @@ OptimizeResult SolveChanged(const Change& change, AppState& s) {
 void ExpectMeets(const AppState& s, const OptimizeBounds& b, const OptimizeResult& r) {
     const AppState p = ProposedRation(s, r);
     for (int i = 1; i <= kNutrients; ++i) {
-        SCOPED_TRACE(kNutrientNames[i]);
+        SCOPED_TRACE(kNutrientTable[i].Key);
         const double suf = p.ResultTable[i][3];
         if (b.Lower[i]) {
             EXPECT_GE(suf, *b.Lower[i] - 1e-4);

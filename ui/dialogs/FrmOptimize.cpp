@@ -172,7 +172,7 @@ void FrmOptimize::PlaceBoxes() {
         box->setGeometry(QRect(grid->geometry().topLeft() + grid->CellRect(row, col).topLeft(), grid->CellRect(row, col).size()));
     };
     for (int i = 1; i <= kNutrients; ++i) {
-        const QString name = QString::fromUtf8(kNutrientNames[i]);
+        const QString name = QString::fromUtf8(kNutrientTable[i].Key);
         TxtLower[i] = BoundBox(GrdNutrient, i, kLowerCol, QStringLiteral("TxtLower(%1)").arg(i), name + QStringLiteral(" 下限 %"));
         TxtUpper[i] = BoundBox(GrdNutrient, i, kUpperCol, QStringLiteral("TxtUpper(%1)").arg(i), name + QStringLiteral(" 上限 %"));
         TxtLower[i]->SetText(BoundText(defaults.Lower[i]));

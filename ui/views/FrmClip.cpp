@@ -106,7 +106,7 @@ FrmClip::FrmClip(AppState& state, ClipState& clip, MainRoutines& main)
     PlaceSlotButtons(client);
 
     ChkClip->setChecked(m_state.Settings.ClipOption == 1);
-    for (int row = 1; row < kClipRows; ++row) GrdClip->SetTextMatrix(row, 0, QString::fromUtf8(kClipRowLabels[row]));
+    for (int row = 1; row < kClipRows; ++row) GrdClip->SetTextMatrix(row, 0, QString::fromUtf8(ClipNutrientLabel(row)));
     // A new window drops the names it kept; the amounts and the table stay.
     ResetClipLabels(m_clip);
     cboClip->setCurrentIndex(2); // runs Change the view
