@@ -149,7 +149,7 @@ std::string DesignText(const DesignResult& d) {
     for (int col = 1; col <= 4; ++col) out += PadLeft(kResultColumnHeads[col], 12);
     out += "\n";
     for (int r = 1; r <= kNutrients; ++r) {
-        out += PadRight(kResultRowHeads[r], 8);
+        out += PadRight(kNutrientTable[r].RowHead, 8);
         for (int col = 1; col <= 4; ++col) out += PadLeft(ResultCellText(s, r, col), 12);
         out += "\n";
     }
@@ -284,7 +284,7 @@ std::string OptimizeText(const OptimizeReport& r) {
                PadLeft(FormatSingle(after.KyuyoTable[n].Value[Amount], "#0.000") + "kg", 10) + "\n";
     });
     for (int i = 1; i <= kNutrients; ++i)
-        out += PadRight(kResultRowHeads[i], 40) + PadLeft(FormatNumber(before.ResultTable[i][3], "##0.0") + "%", 10) +
+        out += PadRight(kNutrientTable[i].RowHead, 40) + PadLeft(FormatNumber(before.ResultTable[i][3], "##0.0") + "%", 10) +
                PadLeft(FormatNumber(after.ResultTable[i][3], "##0.0") + "%", 10) + "\n";
     out += PadRight("価格 (円/日)", 40) + PadLeft(FormatSingle(static_cast<float>(before.RatioList[0]), "#####0.0"), 10) +
            PadLeft(FormatSingle(static_cast<float>(after.RatioList[0]), "#####0.0"), 10) + "\n";

@@ -138,4 +138,6 @@ QString PdfFileName(PrintKind kind, const QString& designTitle) {
     return name + QStringLiteral(".pdf");
 }
 
+QString PdfFileName(PrintKind kind, const AppState& s) { return PdfFileName(kind, QStr(s.SekkeiTitle)); }
+
 } // namespace zkt

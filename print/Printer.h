@@ -48,5 +48,7 @@ QString DesignTitleOfCaption(const QString& caption);
 // The name the PDF button offers: the design title, else the page's own name; characters
 // a file name cannot hold on any desktop become "_".
 QString PdfFileName(PrintKind kind, const QString& designTitle);
+// The same for the current design of the state (SekkeiTitle).
+QString PdfFileName(PrintKind kind, const AppState& s);
 
 } // namespace zkt

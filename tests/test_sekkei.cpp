@@ -2,6 +2,7 @@
 // The design book: reading, writing and clearing designs of the design file from the
 // main window's File menu, and what the main window shows afterwards.
 #include "files/SekkeiFile.h"
+#include "print/Printer.h"
 #include "state/Text.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/MainWindowTest.h"
@@ -598,6 +599,43 @@ TEST_F(SekkeiTest, ControlCharactersInATitleKeepItOneLine) {
         Ask(d, 4, "CmdRead");
     });
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("和牛飼料計算     ( 4) L1??L2"));
+}
+
+// The state keeps the design last read or written, as the caption shows it, so that the
+// PDF is named after it without the caption being read back; a failed read keeps the last.
+TEST_F(SekkeiTest, TheDesignReadOrWrittenIsTheCurrentDesign) {
+    StartWithBook();
+    PutDesign(4, "L1\r\nL2");
+    PutDesign(5, "給与A    ");
+    EXPECT_EQ(state.SekkeiNo, 0);
+    EXPECT_EQ(PdfFileName(PrintKind::Result, state), QStringLiteral("計算結果.pdf"));
+    const auto sameAsCaption = [&] {
+        for (PrintKind kind : {PrintKind::Result, PrintKind::Seibun})
+            EXPECT_EQ(PdfFileName(kind, state), PdfFileName(kind, DesignTitleOfCaption(frm->windowTitle())));
+    };
+    InBook([&](FrmSekkei* d) { Ask(d, 5, "CmdRead"); });
+    EXPECT_EQ(state.SekkeiNo, 5);
+    EXPECT_EQ(state.SekkeiTitle, "給与A");
+    EXPECT_EQ(PdfFileName(PrintKind::Seibun, state), QStringLiteral("給与A 成分.pdf"));
+    sameAsCaption();
+    InBook([&](FrmSekkei* d) { Ask(d, 4, "CmdRead"); });
+    EXPECT_EQ(state.SekkeiTitle, "L1??L2");
+    sameAsCaption();
+    InBook([&](FrmSekkei* d) {
+        Type(Name(d), QStringLiteral("夏の給与  "));
+        Ask(d, 42, "CmdWright");
+    });
+    EXPECT_EQ(state.SekkeiNo, 42);
+    EXPECT_EQ(state.SekkeiTitle, "夏の給与");
+    sameAsCaption();
+    ScriptedMsgBox boxes;
+    boxes.Answer(kIdOk, QStringLiteral("ファイルエラーです。"));
+    InBook([&](FrmSekkei* d) {
+        std::filesystem::remove(Path());
+        Ask(d, 5, "CmdRead");
+    });
+    EXPECT_EQ(state.SekkeiNo, 42);
+    EXPECT_EQ(state.SekkeiTitle, "夏の給与");
 }
 
 // A design holding 3.4E38, -1E6 and NaN: reading it says which numbers were left out,

@@ -3,6 +3,8 @@
 
 #include "state/FoodTable.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
+#include "state/Ration.h"
 #include "state/Text.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Dialog.h"
@@ -30,9 +32,6 @@ constexpr int kRows = 6;
 constexpr int kCheckedValues = NDF; // the price has no limit
 constexpr float kValueMax = kFoodValueMax;
 constexpr int kNote = 12;
-
-const char* const kCaptions[kFoodValues] = {"DM", "CP", "DCP", "TDN", "DE", "ME",
-                                            "Ca", "P", "CF", "ADF", "NDF", "価格"};
 
 float ValueOf(const TextBox* box) { return static_cast<float>(NumericValue(StdStr(box->text()))); }
 
@@ -88,7 +87,7 @@ void FrmFoodEdit::CreateValueBoxes() {
     for (int k = 1; k <= kFoodValues; ++k) {
         const double left = kColumnLeft[(k - 1) / kRows];
         const double top = kRowTop + ((k - 1) % kRows) * kRowStep;
-        auto* caption = new QLabel(QString::fromUtf8(kCaptions[k - 1]), this);
+        auto* caption = new QLabel(QString::fromUtf8(kNutrientTable[k].Key), this);
         caption->setObjectName(QStringLiteral("Lbl(%1)").arg(k - 1));
         PlaceTwips(caption, left, top, kCaptionWidth, kRowHeight);
         Lbl[k - 1] = caption;
@@ -231,13 +230,12 @@ bool FrmFoodEdit::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-// DE and ME from TDN (% as fed): TDN x 4.41 Mcal per 100 kg, ME 82 % of DE, each to two
-// decimals with a tie to the even hundredth. Shown only; "更新" stores them.
+// DE and ME from TDN, shown only; "更新" stores them.
 void FrmFoodEdit::DeMe() {
     if (!CheckLeftBox() || !CheckValue(TDN)) return;
-    const double tdn = NumericValue(StdStr(TxtFoodValue[TDN]->text()));
-    TxtFoodValue[DE]->SetText(QStr(FormatNumber(RoundHalfEven(tdn * 4.41) / 100, "0.00")));
-    TxtFoodValue[ME]->SetText(QStr(FormatNumber(RoundHalfEven(tdn * 4.41 * 0.82) / 100, "0.00")));
+    const EnergyValues e = EnergyOfTdn(NumericValue(StdStr(TxtFoodValue[TDN]->text())));
+    TxtFoodValue[DE]->SetText(QStr(FormatNumber(e.DE, "0.00")));
+    TxtFoodValue[ME]->SetText(QStr(FormatNumber(e.ME, "0.00")));
 }
 
 void FrmFoodEdit::Change() {
@@ -251,7 +249,9 @@ void FrmFoodEdit::Change() {
         MsgBox(QStringLiteral("飼料名またはＤＭが空欄です"), kMbOk, QStringLiteral("注意"));
         return;
     }
-    FoodOfCode(m_state.FoodTable, m_state.EditCode) = food;
+    FoodRecord* position = FindFood(m_state.FoodTable, m_state.EditCode);
+    if (!position) return reject(); // opened on no position: nothing to store into
+    *position = food;
     m_state.FoodChanged = true;
     accept();
 }
@@ -260,7 +260,9 @@ void FrmFoodEdit::Delete() {
     if (!CheckLeftBox()) return;
     if (MsgBox(QStringLiteral("削除していいんですね?"), kMbOkCancel | kMbExclamation, QStringLiteral("飼料削除")) != kIdOk)
         return;
-    MakeFree(FoodOfCode(m_state.FoodTable, m_state.EditCode));
+    FoodRecord* position = FindFood(m_state.FoodTable, m_state.EditCode);
+    if (!position) return reject();
+    MakeFree(*position);
     m_state.FoodChanged = true;
     accept();
 }

@@ -3,6 +3,7 @@
 
 #include "state/FoodTable.h"
 #include "state/Numbers.h"
+#include "state/Ration.h"
 #include "state/Text.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/toolkit/MainRoutines.h"
@@ -23,7 +24,6 @@
 #include <QListWidget>
 
 #include <algorithm>
-#include <utility>
 
 namespace zkt {
 namespace {
@@ -198,7 +198,8 @@ void FrmFoodSelect::SizeToLists() {
 
 QString FrmFoodSelect::FoodLine(int code) const {
     // The general number format costs more than the line's other work; 300 lines at each opening.
-    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
+    const FoodRecord* food = FindFood(m_state.FoodTable, code);
+    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + (food ? QStr(food->FoodName) : QString());
 }
 
 QString FrmFoodSelect::KyuyoLine(int slot) const {
@@ -272,22 +273,15 @@ void FrmFoodSelect::CheckNumber() {
 
 void FrmFoodSelect::KyuyoDoubleClick() {
     const int code = Code();
-    if (IsFoodCode(code) && !RTrimCtl(FoodOfCode(m_state.FoodTable, code).FoodName).empty()) Select();
+    const FoodRecord* food = FindFood(m_state.FoodTable, code);
+    if (food && !RTrimCtl(food->FoodName).empty()) Select();
 }
 
 // The slot takes a copy of the feed, bought by the kilogram at the library's price, with no
 // amount yet; the boxes and selections stay, so the next feed needs only another slot.
 void FrmFoodSelect::Select() {
-    const int slot = Slot(), code = Code();
-    if (!IsSlot(slot) || !IsFoodCode(code)) return;
-    const FoodRecord& food = FoodOfCode(m_state.FoodTable, code);
-    KyuyoSlot& k = m_state.KyuyoTable[slot];
-    k.Name = food.FoodName;
-    for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = food.ValueOrZero(i);
-    m_state.SekkeiChanged = true;
-    m_state.CostTable[slot] = {1.0f, k.Value[Price]};
-    k.Value[Amount] = 0;
-    LstKyuyo->item(slot - 1)->setText(KyuyoLine(slot));
+    const int slot = Slot();
+    if (PutFeedInSlot(m_state, slot, Code())) LstKyuyo->item(slot - 1)->setText(KyuyoLine(slot));
 }
 
 void FrmFoodSelect::Delete() {
@@ -309,10 +303,9 @@ void FrmFoodSelect::AllDelete() {
     SelectRow(LstKyuyo, 0);
 }
 
+// Here the package goes with the feed: the dialog's deletion leaves nothing of the slot.
 void FrmFoodSelect::EmptySlot(int slot) {
-    KyuyoSlot& k = m_state.KyuyoTable[slot];
-    k.Name.clear();
-    k.Value.fill(0);
+    zkt::EmptySlot(m_state, slot);
     m_state.CostTable[slot] = {};
     LstKyuyo->item(slot - 1)->setText(QStr(FormatNumber(slot, "00")));
 }
@@ -320,8 +313,9 @@ void FrmFoodSelect::EmptySlot(int slot) {
 // The editor may store, change or free the position; its line is read back either way.
 void FrmFoodSelect::Edit() {
     const int code = Code();
-    if (!IsFoodCode(code)) return;
-    m_state.EditEntry = FoodOfCode(m_state.FoodTable, code);
+    const FoodRecord* food = FindFood(m_state.FoodTable, code);
+    if (!food) return;
+    m_state.EditEntry = *food;
     m_state.EditCode = code;
     {
         FrmFoodEdit edit(m_state, this);
@@ -336,13 +330,11 @@ void FrmFoodSelect::Move(int step) {
     const int row = SelectedRow(LstFood);
     if (row < 0) return;
     const int from = row + 1, to = from + step;
-    if (!IsFoodCode(to)) return;
-    std::swap(FoodOfCode(m_state.FoodTable, from), FoodOfCode(m_state.FoodTable, to));
+    if (!SwapFeeds(m_state, from, to)) return;
     LstFood->item(from - 1)->setText(FoodLine(from));
     LstFood->item(to - 1)->setText(FoodLine(to));
     SelectRow(LstFood, to - 1);
     CodeChanged(); // the box may already have held the new code; the buttons follow the swap
-    m_state.FoodChanged = true;
 }
 
 // The header of the list that has the focus lights up in the highlight colour, bold.

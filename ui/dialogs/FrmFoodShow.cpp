@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmFoodShow.h"
 
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/QtText.h"
@@ -21,9 +22,6 @@ constexpr double kRowTop = 780, kRowStep = 300, kRowHeight = 255;
 constexpr double kCaptionWidth = 600, kValueWidth = 1020;
 constexpr double kColumnLeft[] = {180, 2100}; // values 1 to 6, values 7 to 12
 constexpr int kRows = 6;
-
-const char* const kCaptions[kFoodValues] = {"D M", "C P", "DCP", "TDN", "D E", "M E",
-                                            "Ca", "P", "C F", "ADF", "NDF", "価格"};
 
 // The feed's name on two lines: a name without a blank (34 bytes of letters or half-width
 // kana) is broken where the line is full, never cut at the label's edge, as a label that
@@ -66,7 +64,7 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
     for (int k = 1; k <= kFoodValues; ++k) {
         const double left = kColumnLeft[(k - 1) / kRows];
         const double top = kRowTop + ((k - 1) % kRows) * kRowStep;
-        auto* caption = new QLabel(QString::fromUtf8(kCaptions[k - 1]), this);
+        auto* caption = new QLabel(QString::fromUtf8(kNutrientTable[k].Spaced), this);
         caption->setObjectName(QStringLiteral("Lbl(%1)").arg(k - 1));
         PlaceTwips(caption, left, top, kCaptionWidth, kRowHeight);
         Lbl[k - 1] = caption;

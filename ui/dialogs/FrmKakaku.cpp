@@ -2,9 +2,9 @@
 #include "ui/dialogs/FrmKakaku.h"
 
 #include "calc/CalcRation.h"
-#include "files/SekkeiFile.h"
 #include "state/AppState.h"
 #include "state/Numbers.h"
+#include "state/Ration.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"

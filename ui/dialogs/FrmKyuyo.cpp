@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmKyuyo.h"
 
 #include "state/FoodTable.h"
+#include "state/Ration.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Fonts.h"
@@ -82,7 +83,8 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
 }
 
 QString FrmKyuyo::LineText(int code) const {
-    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + QStr(FoodOfCode(m_state.FoodTable, code).FoodName);
+    const FoodRecord* food = FindFood(m_state.FoodTable, code);
+    return QStringLiteral("%1 ").arg(code, 3, 10, QLatin1Char('0')) + (food ? QStr(food->FoodName) : QString());
 }
 
 // The kept first line is restored once the list knows its height.
@@ -116,22 +118,14 @@ int FrmKyuyo::SelectedCode() const {
 }
 
 bool FrmKyuyo::HoldsFeed(int code) const {
-    const auto& dm = FoodOfCode(m_state.FoodTable, code).FoodValue[DM];
-    return dm.has_value() && *dm != 0;
+    const FoodRecord* food = FindFood(m_state.FoodTable, code);
+    return food && food->FoodValue[DM].has_value() && *food->FoodValue[DM] != 0;
 }
 
 // A free position, or no selected line, picks nothing and the picker stays open.
 void FrmKyuyo::Pick() {
     const int code = SelectedCode();
-    const int slot = m_state.KyuyoNo;
-    if (code == 0 || !HoldsFeed(code) || slot < 1 || slot > kSlots) return;
-    const FoodRecord& food = FoodOfCode(m_state.FoodTable, code);
-    KyuyoSlot& k = m_state.KyuyoTable[slot];
-    k.Name = food.FoodName;
-    for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = food.ValueOrZero(i);
-    k.Value[Amount] = 0;
-    m_state.CostTable[slot] = {1, food.ValueOrZero(Price)};
-    m_state.SekkeiChanged = true;
+    if (code == 0 || !HoldsFeed(code) || !PutFeedInSlot(m_state, m_state.KyuyoNo, code)) return;
     accept();
 }
 
@@ -140,18 +134,17 @@ void FrmKyuyo::Pick() {
 void FrmKyuyo::MoveFood(int key) {
     const int code = SelectedCode();
     const int other = key == Qt::Key_Up ? code - 1 : code + 1;
-    if (code == 0 || !IsFoodCode(other)) return;
-    std::swap(FoodOfCode(m_state.FoodTable, code), FoodOfCode(m_state.FoodTable, other));
+    if (code == 0 || !SwapFeeds(m_state, code, other)) return;
     LstFood->item(code - 1)->setText(LineText(code));
     LstFood->item(other - 1)->setText(LineText(other));
     LstFood->setCurrentRow(code - 1);
-    m_state.FoodChanged = true;
 }
 
 void FrmKyuyo::EditFood() {
     const int code = SelectedCode();
-    if (code == 0) return;
-    m_state.EditEntry = FoodOfCode(m_state.FoodTable, code);
+    const FoodRecord* food = FindFood(m_state.FoodTable, code);
+    if (!food) return;
+    m_state.EditEntry = *food;
     m_state.EditCode = code;
     FrmFoodEdit editor(m_state, this);
     editor.exec();

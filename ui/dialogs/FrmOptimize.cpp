@@ -4,6 +4,7 @@
 #include "calc/ResultText.h"
 #include "state/AppState.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "state/Text.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
@@ -127,7 +128,7 @@ void FrmOptimize::CreateNutrientGrid() {
     static const char* const heads[] = {"栄養素", "下限%", "上限%", "現在", "最適化後"};
     GrdNutrient = MakeGrid(this, "GrdNutrient", QStringLiteral("栄養素の条件と充足率"), kCostRow + 1, kNutrientWidths, heads,
                            kLowerCol);
-    for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, 0, QString::fromUtf8(kResultRowHeads[i]));
+    for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, 0, QString::fromUtf8(kNutrientTable[i].RowHead));
     GrdNutrient->SetTextMatrix(kNRRow, 0, QStringLiteral(" N  R"));
     GrdNutrient->SetTextMatrix(kDMBWRow, 0, QStringLiteral("D M/BW"));
     GrdNutrient->SetTextMatrix(kCostRow, 0, QStringLiteral("価格 円/日"));

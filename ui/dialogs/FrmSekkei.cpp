@@ -134,6 +134,14 @@ QString FrmSekkei::MainCaption(int n, const QString& title) {
     return QStringLiteral("和牛飼料計算     ( ") + QString::number(n) + QStringLiteral(") ") + OneLine(title);
 }
 
+// The design read or written becomes the current one: the state keeps it for printing and
+// the main window's caption shows it.
+void FrmSekkei::SetCurrentDesign(int n, const QString& title) {
+    m_state.SekkeiNo = n;
+    m_state.SekkeiTitle = StdStr(OneLine(title));
+    m_main.SetCaption(MainCaption(n, title));
+}
+
 void FrmSekkei::FillList() {
     // A design file that is not there yet is made, so that designs can be stored at once;
     // the user is told, since a mistyped name would otherwise look like an empty book.
@@ -251,7 +259,7 @@ void FrmSekkei::Read() {
     std::string title;
     SekkeiOutOfRange refused;
     if (FileError(ReadSekkei(m_state, n, title, refused))) return;
-    m_main.SetCaption(MainCaption(n, QStr(RTrimCtl(title))));
+    SetCurrentDesign(n, QStr(RTrimCtl(title)));
     TellOutOfRange(n, refused);
     accept();
 }
@@ -266,7 +274,7 @@ void FrmSekkei::Write() {
         return;
     const QString title = TxtName->text();
     if (FileError(WriteSekkei(m_state, n, StdStr(title)))) return;
-    m_main.SetCaption(MainCaption(n, Trimmed(title)));
+    SetCurrentDesign(n, Trimmed(title));
     SetLine(n, title);
 }
 

@@ -51,6 +51,7 @@ private:
     void ListMouseUp(const QMouseEvent* e);
     void Underline(bool number, bool title);
     bool FileError(FileStatus st);
+    void SetCurrentDesign(int n, const QString& title);
     int TopIndex() const;
 
     void Read();

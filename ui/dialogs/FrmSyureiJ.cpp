@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmSyureiJ.h"
 
 #include "state/Numbers.h"
+#include "state/Ration.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
@@ -51,11 +52,6 @@ FrmSyureiJ::FrmSyureiJ(QWidget* cowDialog) : QDialog(cowDialog) {
     TxtWeeks->setFocus();
 }
 
-float FrmSyureiJ::MilkOfWeeks(double weeks) {
-    const double estimate = 7.64 - 0.17 * weeks;
-    return static_cast<float>(RoundHalfEven(10 * estimate) / 10);
-}
-
 bool FrmSyureiJ::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -75,7 +71,7 @@ void FrmSyureiJ::Ok() {
     const std::string text = StdStr(TxtWeeks->text());
     const double w = NumericValue(text);
     if ((w > 0 && w <= 40) || text == "0") {
-        m_syureiMilk = MilkOfWeeks(w);
+        m_syureiMilk = MilkOfCalfWeeks(w);
         accept();
         return;
     }

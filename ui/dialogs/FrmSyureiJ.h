@@ -22,9 +22,6 @@ public:
     // kg per day to one decimal, in single precision.
     float SyureiMilk() const { return m_syureiMilk; }
 
-    // 7.64 - 0.17 x weeks, to one decimal (a half to the even neighbour).
-    static float MilkOfWeeks(double weeks);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 

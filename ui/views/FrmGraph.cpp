@@ -3,6 +3,7 @@
 
 #include "state/AppState.h"
 #include "state/Numbers.h"
+#include "state/Nutrients.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/QtText.h"
@@ -17,7 +18,6 @@ namespace zkt {
 namespace {
 
 constexpr double kScaleWidth = 800, kScaleHeight = 200;
-const char* const kNames[9] = {"", "D M", "C P", "DCP", "TDN", "D E", "M E", "Ca", "P"};
 
 // Picture and labels, twips.
 constexpr double kMargin = 120, kPictureWidth = 4800, kPictureHeight = 2400, kLabelHeight = 270;
@@ -35,7 +35,7 @@ void GraphPicture::Draw(const std::array<double, 9>& sufficiency) {
     m_sufficiency = sufficiency;
     QStringList spoken;
     for (int i = 1; i <= 8; ++i)
-        spoken << QString::fromUtf8(kNames[i]) + QLatin1Char(' ') + QStr(FormatNumber(sufficiency[i], "##0.0")) +
+        spoken << QString::fromUtf8(kNutrientTable[i].Spaced) + QLatin1Char(' ') + QStr(FormatNumber(sufficiency[i], "##0.0")) +
                       QLatin1Char('%');
     setAccessibleDescription(spoken.join(QStringLiteral("、")));
     update();
@@ -71,7 +71,7 @@ FrmGraph::FrmGraph(AppState& state, MainRoutines& main)
     PlaceTwips(PicGraph, kMargin, kMargin, kPictureWidth, kPictureHeight);
     const double band = kPictureWidth / 8;
     for (int i = 0; i < 8; ++i) {
-        auto* l = new QLabel(QString::fromUtf8(kNames[i + 1]), Client());
+        auto* l = new QLabel(QString::fromUtf8(kNutrientTable[i + 1].Spaced), Client());
         l->setObjectName(QStringLiteral("Label(%1)").arg(i));
         l->setFont(ToolkitFont(kGothic, 9));
         l->setAlignment(Qt::AlignCenter);
