@@ -5,6 +5,7 @@
 #include "print/Printer.h"
 #include "print/RecordingTarget.h"
 #include "state/Numbers.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
@@ -107,16 +108,15 @@ void SetUpBar(QScrollBar* bar, double length, double view) {
 
 } // namespace
 
-FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
-    : QDialog(mainWindow), m_state(state), m_kind(kind) {
+FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* parent)
+    : QDialog(parent), m_state(state), m_kind(kind) {
     // Before the page exists: a screen reader asks for it as soon as it is named.
     static const bool readable = (QAccessible::installFactory(PreviewPageFactory), true);
     (void)readable;
     setObjectName(QStringLiteral("FrmPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     // Sizable, no minimise button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::Sizable);
     setSizeGripEnabled(true);
 
     PicMenu = new QWidget(this);
@@ -181,11 +181,11 @@ FrmPreview::FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow)
 
     // Where and how large it was when last closed in this run; else over the main window.
     const WindowPlace& kept = m_state.PreviewPlace;
-    const QPoint corner = mainWindow->pos();
+    const QPoint corner = parent->pos();
     const double top = kept.Top > 0 ? kept.Top : TwY(corner.y());
     const double left = kept.Left > 0 ? kept.Left : TwX(corner.x());
-    const double width = kept.Width > kMinWidth ? kept.Width : TwX(mainWindow->width());
-    const double height = kept.Height > kMinHeight ? kept.Height : TwY(mainWindow->height());
+    const double width = kept.Width > kMinWidth ? kept.Width : TwX(parent->width());
+    const double height = kept.Height > kMinHeight ? kept.Height : TwY(parent->height());
     move(PxX(left), PxY(top));
     resize(PxX(width), PxY(height));
 

@@ -21,7 +21,7 @@ class FrmPreview final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmPreview)
 public:
-    FrmPreview(AppState& state, PrintKind kind, QWidget* mainWindow);
+    FrmPreview(AppState& state, PrintKind kind, QWidget* parent);
     ~FrmPreview() override;
 
     double PreviewZoom() const { return m_zoom; }

@@ -2,6 +2,7 @@
 #include "print/FrmPrint.h"
 
 #include "print/Printer.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/MsgBox.h"
@@ -23,12 +24,12 @@ constexpr double kButtonWidth = 1080, kButtonHeight = 360;
 
 } // namespace
 
-FrmPrint::FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWidget* mainWindow)
-    : QDialog(mainWindow), m_state(state), m_kind(kind), m_pdfName(pdfName) {
+FrmPrint::FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWidget* parent)
+    : QDialog(parent), m_state(state), m_kind(kind), m_pdfName(pdfName) {
     setObjectName(QStringLiteral("FrmPrint"));
     setWindowTitle(kind == PrintKind::Seibun ? QStringLiteral("成分印刷") : QStringLiteral("結果印刷"));
     // A fixed dialog without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     const QSize client = ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed);
     setFixedSize(client);
 
@@ -88,10 +89,8 @@ FrmPrint::FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWid
     connect(CmdPdf, &QPushButton::clicked, this, &FrmPrint::SavePdfFile);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Key preview: the dialog sees the keys of its controls first.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    move(mainWindow->frameGeometry().topLeft() + QPoint(PxX(300), PxY(550)));
+    SetKeyPreview(this);
+    MoveFromMainWindow(this, parent, 300, 550);
     // Today as yyyy/MM/dd: the year, the month and the day with their leading zeros.
     const QString today = Today();
     TxtYear->SetText(today.left(4));
@@ -104,12 +103,9 @@ FrmPrint::FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWid
 // Enter prints from anywhere, a focused button included (Space presses that button, and
 // its mnemonic reaches it); Escape cancels.
 bool FrmPrint::eventFilter(QObject* watched, QEvent* e) {
+    if (RejectOnEscape(this, e)) return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Print();
             return true;

@@ -23,9 +23,9 @@ class FrmPrint final : public QDialog {
 public:
     enum class Outcome { Closed, Print, Preview, SavedPdf };
 
-    // `pdfName` is the file name the PDF button offers; `mainWindow` the window it is
+    // `pdfName` is the file name the PDF button offers; `parent` the main window, which it is
     // placed from.
-    FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWidget* mainWindow);
+    FrmPrint(AppState& state, PrintKind kind, const QString& pdfName, QWidget* parent);
 
     Outcome Result() const { return m_outcome; }
     // 1 when the dialog ended with "&Print", 0 otherwise.

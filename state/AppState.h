@@ -87,6 +87,15 @@ struct PrintHeader {
 struct WindowPlace {
     double Top = 0, Left = 0, Width = 0, Height = 0; // twips; 0 before the first opening
 };
+// Where the feed picker stood, its size and its first visible line at its last closing, for
+// its next opening in the run; 0 until then.
+struct PickerPlace {
+    float Top = 0;       // twips
+    int32_t Left = 0;    // twips
+    float Width = 0;     // twips
+    int32_t Height = 0;  // twips
+    int16_t ListTop = 0; // first visible line of the list
+};
 
 // The one working state of a run. Routines take it as a parameter so that tests can
 // work on a local copy.
@@ -124,6 +133,7 @@ struct AppState {
 
     zkt::PrintHeader PrintHeader;
     WindowPlace PreviewPlace;
+    PickerPlace KyuyoPlace;
 };
 
 } // namespace zkt

@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
     zkt::FrmPreview preview(worked, zkt::PrintKind::Result, &main);
     Save(preview, dir, "preview");
 
-    zkt::FrmAboutZKT about(&main, QStringLiteral("/home/yamada-hanako/.local/share/zkt"));
+    zkt::FrmAboutZKT about(QStringLiteral("/home/yamada-hanako/.local/share/zkt"), &main);
     Save(about, dir, "about");
-    zkt::FrmAboutZKT aboutLong(&main, QStringLiteral("/home/ユーザー/とても長いフォルダの名前/その下のフォルダ/zkt"));
+    zkt::FrmAboutZKT aboutLong(QStringLiteral("/home/ユーザー/とても長いフォルダの名前/その下のフォルダ/zkt"), &main);
     Save(aboutLong, dir, "about-long-path");
 
     zkt::FrmStart splash;

@@ -33,7 +33,6 @@ void PutFood(AppState& s, int code, const char* name, float dm, float price) {
 class PickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FrmKyuyo::Kept() = {};
         main.setGeometry(PxX(1500), PxY(1200), 400, 300);
         main.show();
         for (int code = 1; code <= 12; ++code) PutFood(state, code, ("飼料" + std::to_string(code)).c_str(), 80, 10.0f * code);
@@ -45,7 +44,6 @@ protected:
     void TearDown() override {
         picker.reset();
         Settle();
-        FrmKyuyo::Kept() = {};
     }
     void Open() {
         picker = std::make_unique<FrmKyuyo>(state, &main);
@@ -208,7 +206,7 @@ TEST_F(PickerTest, PlaceSizeAndScrollAreKeptForTheRun) {
     QTest::keyClick(List(), Qt::Key_Escape);
     const QRect closedAt = picker->frameGeometry();
     picker.reset();
-    const FrmKyuyo::Place kept = FrmKyuyo::Kept();
+    const PickerPlace kept = state.KyuyoPlace;
     EXPECT_EQ(kept.ListTop, 99);
     EXPECT_GT(kept.Width, 0);
 

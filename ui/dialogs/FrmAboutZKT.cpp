@@ -2,6 +2,7 @@
 #include "ui/dialogs/FrmAboutZKT.h"
 
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Twips.h"
@@ -39,11 +40,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
 }
 
-FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow, const QString& dataDir) : QDialog(mainWindow) {
+FrmAboutZKT::FrmAboutZKT(const QString& dataDir, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAboutZKT"));
     setWindowTitle(QStringLiteral("About ZKT WIN32"));
     // A fixed dialog without minimise and maximise, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedToolWindow);
     const QSize client = ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed);
     setFixedSize(client);
 
@@ -89,11 +90,8 @@ FrmAboutZKT::FrmAboutZKT(QWidget* mainWindow, const QString& dataDir) : QDialog(
     m_dataDir->setAccessibleName(caption + QLatin1Char(' ') + dataDir);
 
     // The box sees the keys first: Enter and Escape close it wherever they are pressed.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    const QRect m = mainWindow->frameGeometry();
-    move(m.left() + (m.width() - PxX(kWidth)) / 2, m.top() + (m.height() - PxY(kHeight)) / 2);
+    SetKeyPreview(this, true);
+    CentreOnMainWindow(this, parent, kWidth, kHeight);
 }
 
 bool FrmAboutZKT::eventFilter(QObject* watched, QEvent* e) {

@@ -31,8 +31,9 @@ class FrmAboutZKT final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmAboutZKT)
 public:
-    // Centred over `mainWindow`; `dataDir` is where the settings and data files are kept.
-    FrmAboutZKT(QWidget* mainWindow, const QString& dataDir);
+    // Centred over `parent`, the main window; `dataDir` is where the settings and data files
+    // are kept.
+    FrmAboutZKT(const QString& dataDir, QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

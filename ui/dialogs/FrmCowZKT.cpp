@@ -29,11 +29,11 @@ QFont LabelFont(bool focused) { return ToolkitFont(kGothic, focused ? 9 : 10, fo
 
 } // namespace
 
-FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), m_state(state) {
+FrmCowZKT::FrmCowZKT(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FrmCowZKT"));
     setWindowTitle(QStringLiteral("うし"));
     // A fixed dialog without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed));
 
     const char* captions[] = {"体  重", "産  歴", "妊娠末期", "乳  量", "増体量"};
@@ -104,10 +104,8 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* mainWindow) : QDialog(mainWindow)
     }
     connect(Lbl[kMilkLabel], &Label::DoubleClicked, this, &FrmCowZKT::OpenSyurei);
 
-    // Key preview: the dialog sees the keys of its controls first.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    move(mainWindow->frameGeometry().topLeft() + QPoint(PxX(1500), PxY(550)));
+    SetKeyPreview(this);
+    MoveFromMainWindow(this, parent, 1500, 550);
     const CowStates& cow = m_state.Cow;
     for (CowField f : {CowField::BW, CowField::San, CowField::Milk, CowField::DG}) Box(f)->SetText(QStr(CowFieldText(cow, f)));
     ChkNin->setChecked(cow.Nin == 1);
@@ -159,12 +157,9 @@ bool FrmCowZKT::eventFilter(QObject* watched, QEvent* e) {
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             SetLabelFocus(2, e->type() == QEvent::FocusIn);
     }
+    if (RejectOnEscape(this, e)) return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != CmdOk && watched != CmdCancel) {
             EnterIn(static_cast<QWidget*>(watched));
             return true;

@@ -23,8 +23,8 @@ class FrmCowZKT final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmCowZKT)
 public:
-    // `mainWindow` is the window it is placed from.
-    FrmCowZKT(AppState& state, QWidget* mainWindow);
+    // `parent` is the main window, which it is placed from.
+    FrmCowZKT(AppState& state, QWidget* parent);
     ~FrmCowZKT() override;
 
 protected:

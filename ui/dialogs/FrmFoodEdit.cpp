@@ -42,12 +42,12 @@ QFont Underlined(QFont f) {
 
 } // namespace
 
-FrmFoodEdit::FrmFoodEdit(AppState& state, QWidget* opener) : QDialog(opener), m_state(state) {
+FrmFoodEdit::FrmFoodEdit(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FrmFoodEdit"));
     setWindowTitle(QStringLiteral("飼料成分変更"));
     // A fixed dialog without minimise and maximise buttons; as a dialog of its opener it
     // stays out of the task bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed));
 
     LblCode = new QLabel(this);
@@ -69,10 +69,8 @@ FrmFoodEdit::FrmFoodEdit(AppState& state, QWidget* opener) : QDialog(opener), m_
     CreateValueBoxes();
     CreateButtons();
 
-    // Key preview: the dialog sees the keys of its controls first.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    MoveFromMainWindow(this, opener, 2700, 550);
+    SetKeyPreview(this);
+    MoveFromMainWindow(this, parent, 2700, 550);
     Fill();
     TxtName->setFocus();
 }
@@ -216,12 +214,9 @@ void FrmFoodEdit::EnterIn(QObject* watched) {
 
 bool FrmFoodEdit::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Shortcut && RefusesAccessKey(watched)) return true;
+    if (RejectOnEscape(this, e)) return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<TextBox*>(watched)) {
             EnterIn(watched);
             return true;

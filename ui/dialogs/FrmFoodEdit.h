@@ -21,8 +21,8 @@ class FrmFoodEdit final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmFoodEdit)
 public:
-    // `opener` is the window it is opened from; it is placed from the main window above it.
-    FrmFoodEdit(AppState& state, QWidget* opener);
+    // `parent` is the window it is opened from; it is placed from the main window above it.
+    FrmFoodEdit(AppState& state, QWidget* parent);
     ~FrmFoodEdit() override;
 
 protected:

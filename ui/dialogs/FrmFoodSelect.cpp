@@ -103,7 +103,7 @@ FrmFoodSelect::FrmFoodSelect(AppState& state, MainRoutines& main)
     setWindowTitle(QStringLiteral("給与飼料選択"));
     // A fixed dialog without minimise and maximise buttons; as a dialog of the main window
     // it stays out of the task bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
 
     // Created in the order the Tab key walks: library, its box and buttons, the slot box and
     // its buttons, the fed feeds, select, back.
@@ -134,9 +134,7 @@ FrmFoodSelect::FrmFoodSelect(AppState& state, MainRoutines& main)
     connect(LstKyuyo, &QListWidget::itemDoubleClicked, this, &FrmFoodSelect::KyuyoDoubleClick);
     for (TextBox* box : {TxtCode, TxtNumber}) connect(box, &TextBox::GotFocus, box, &QLineEdit::selectAll);
 
-    // Key preview: the dialog sees the keys of its controls first.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    SetKeyPreview(this, true);
 
     MoveFromMainWindow(this, main.Window(), 100, 550);
     Fill();
@@ -354,11 +352,8 @@ bool FrmFoodSelect::eventFilter(QObject* watched, QEvent* e) {
             SetHeaderFocus(watched == LstFood ? LblFoodname : LblSisou, e->type() == QEvent::FocusIn);
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, e);
+    if (RejectOnEscape(this, e)) return true;
     const auto* key = static_cast<QKeyEvent*>(e);
-    if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         KyuyoDoubleClick();
         return true;

@@ -42,11 +42,11 @@ protected:
 
 } // namespace
 
-FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opener) {
+FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmFoodShow"));
     setWindowTitle(QStringLiteral("飼料成分値"));
     // A fixed tool window with its close button only, out of the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedToolWindow);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow));
 
     const KyuyoSlot& shown = state.KyuyoTable[0];
@@ -81,8 +81,8 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* opener) : QDialog(opene
     connect(CmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
     // Key preview: Enter and Escape close it wherever the focus is.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    MoveFromMainWindow(this, opener, 3000, 800);
+    SetKeyPreview(this);
+    MoveFromMainWindow(this, parent, 3000, 800);
     CmdOk->setFocus();
 }
 

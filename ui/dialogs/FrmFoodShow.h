@@ -18,8 +18,8 @@ class FrmFoodShow final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmFoodShow)
 public:
-    // `opener` is the window it is opened from; it is placed from the main window above it.
-    FrmFoodShow(const AppState& state, QWidget* opener);
+    // `parent` is the window it is opened from; it is placed from the main window above it.
+    FrmFoodShow(const AppState& state, QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

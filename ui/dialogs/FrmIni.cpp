@@ -75,12 +75,12 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& title, do
 
 } // namespace
 
-FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow)
-    : QDialog(mainWindow), m_state(state), m_programDir(programDir) {
+FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* parent)
+    : QDialog(parent), m_state(state), m_programDir(programDir) {
     setObjectName(QStringLiteral("FrmIni"));
     setWindowTitle(QStringLiteral("初期設定"));
     // Fixed, without minimise and maximise, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedToolWindow);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed));
 
     QLabel* name = MakeLabel(this, QStringLiteral("設計者氏名"), 120, 150, 1200);
@@ -144,10 +144,8 @@ FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow)
             CheckCowField(Box(f), f, m_state.Settings.DefaultCow, TxtDg);
         });
     }
-    // Key preview: the dialog sees the keys of its controls first.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    move(mainWindow->frameGeometry().topLeft() + QPoint(PxX(3000), PxY(550)));
+    SetKeyPreview(this);
+    MoveFromMainWindow(this, parent, 3000, 550);
     TxtUserName->SetText(QStr(m_state.Settings.UserName));
     for (CowField f : {CowField::BW, CowField::San, CowField::Milk}) Box(f)->SetText(QStr(CowFieldText(cow, f)));
     ChkNin->setChecked(cow.Nin == 1);

@@ -21,8 +21,9 @@ class FrmIni final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmIni)
 public:
-    // Placed from `mainWindow`'s corner; the settings file is written in `programDir`.
-    FrmIni(AppState& state, const QString& programDir, QWidget* mainWindow);
+    // Placed from the corner of `parent`, the main window; the settings file is written in
+    // `programDir`.
+    FrmIni(AppState& state, const QString& programDir, QWidget* parent);
     ~FrmIni() override;
 
     // How reading the feed file went when OK put it into use.

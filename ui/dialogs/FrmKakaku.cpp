@@ -5,8 +5,10 @@
 #include "state/AppState.h"
 #include "state/Numbers.h"
 #include "state/Ration.h"
+#include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/MsgBox.h"
@@ -33,7 +35,7 @@ bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
 FrmKakaku::FrmKakaku(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_state(state) {
     setObjectName(QStringLiteral("FrmKakaku"));
     setWindowTitle(QStringLiteral("飼料価格"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     setFont(ToolkitFont(kGothic, 9));
 
     GrdCost = new Grid(kRows, 4, 1, 1, this);
@@ -57,11 +59,8 @@ FrmKakaku::FrmKakaku(AppState& state, MainRoutines& main) : QDialog(main.Window(
     TxtInput = new TextBox(this);
     TxtInput->setObjectName(QStringLiteral("TxtInput"));
     TxtInput->setAccessibleName(QStringLiteral("規格・価格")); // named after its cell once opened
-    TxtInput->setFrame(false);
-    TxtInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TxtInput->SetMaxLength(6);
-    TxtInput->SetCharFilter(TextBox::DigitOrPoint); // what a paste may bring in, too
-    TxtInput->hide();
+    m_editor = new CellEditor(TxtInput);
+    m_editor->SetNumberEntry(6);
 
     const double below = kGridTop + gridHeight + 150;
     LblTotalCost = new QLabel(this);
@@ -76,17 +75,19 @@ FrmKakaku::FrmKakaku(AppState& state, MainRoutines& main) : QDialog(main.Window(
     // The window is 320 twips wider than the grid; as deep as its controls need.
     setFixedSize(PxX(gridWidth + 320) - 6, PxY(below + 360 + 150));
 
-    connect(GrdCost, &Grid::KeyPress, this, [this](int, int& ch) { GrdCostKeyPress(ch); });
-    connect(GrdCost, &Grid::DblClick, this, [this](int) {
-        m_pending.reset();
-        OpenEditor();
+    GrdCost->SetKeyPressHook([this](int ch) { return GrdCostKeyPress(ch); });
+    connect(GrdCost, &Grid::DblClick, this, [this](int) { OpenEditor(std::nullopt); });
+    // However the editor is left, its number goes into the cell it was opened on, unless
+    // Escape cancelled it; only Enter checks it.
+    m_editor->SetCheck([this](const QString& text, EditEnd how) { return CheckInput(text, how); });
+    m_editor->SetStore([this](Grid*, int row, int col, const QString& text) {
+        Store(row, col, static_cast<float>(NumericValue(StdStr(text))));
+        m_state.SekkeiChanged = true;
+        ShowCosts();
     });
-    connect(TxtInput, &TextBox::GotFocus, this, &FrmKakaku::TxtInputGotFocus);
-    connect(TxtInput, &TextBox::LostFocus, this, &FrmKakaku::TxtInputLostFocus);
-    connect(TxtInput, &TextBox::KeyPress, this, &FrmKakaku::TxtInputKeyPress);
-    connect(TxtInput, &TextBox::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { TxtInputKeyDown(key); });
+    m_editor->SetEnded([this](EditEnd, bool) { GrdCost->SetHighlight(false); });
 
-    move(main.Window()->frameGeometry().topLeft() + QPoint(PxX(1500), PxY(550)));
+    MoveFromMainWindow(this, main.Window(), 1500, 550);
     FillGrid();
     ShowCosts();
     GrdCost->SetCell(1, kNameCol);
@@ -132,129 +133,39 @@ void FrmKakaku::Store(int row, int col, float value) {
     (col == kSizeCol ? cost.PackSize : cost.PackPrice) = value;
 }
 
-// Enter, a digit, a point or Backspace opens the editor; Escape closes the window.
-void FrmKakaku::GrdCostKeyPress(int& ch) {
+// Enter, a digit, a point or Backspace opens the editor (a digit or a point in place of the
+// value); Escape closes the window.
+bool FrmKakaku::GrdCostKeyPress(int ch) {
     if (ch == 13 || ch == 8 || IsDigit(ch) || ch == '.') {
-        if (IsDigit(ch) || ch == '.') m_pending = QChar(ch);
-        else m_pending.reset();
-        ch = 0;
-        OpenEditor();
-        return;
+        OpenEditor(IsDigit(ch) || ch == '.' ? std::optional<QString>(QString(QChar(ch))) : std::nullopt);
+        return true;
     }
-    m_pending.reset();
-    if (ch == 27) {
-        ch = 0;
-        reject();
-    }
+    if (ch != 27) return false;
+    reject();
+    return true;
 }
 
-// The editor lies exactly over the cell, inside its grid lines.
-void FrmKakaku::OpenEditor() {
+void FrmKakaku::OpenEditor(std::optional<QString> typed) {
     GrdCost->ReduceSelection();
     const int row = GrdCost->Row(), col = GrdCost->Col();
-    if (!Editable(row, col)) {
-        m_pending.reset();
-        return;
-    }
+    if (!Editable(row, col)) return;
     GrdCost->SetHighlight(true);
-    TxtInput->SetText(GrdCost->Text());
     TxtInput->setAccessibleName(GrdCost->TextMatrix(0, col).trimmed() + QLatin1Char(' ') +
                                 GrdCost->TextMatrix(row, kNameCol).trimmed());
-    const QRect cell = GrdCost->CellRect(row, col);
-    TxtInput->setFont(GrdCost->font());
-    TxtInput->setGeometry(QRect(GrdCost->geometry().topLeft() + cell.topLeft(), cell.size()));
-    TxtInput->show();
-    TxtInput->raise();
-    TxtInput->setFocus();
+    m_editor->Open(GrdCost, row, col, GrdCost->Text(), std::move(typed));
 }
 
-void FrmKakaku::TxtInputGotFocus() {
-    m_editRow = GrdCost->Row();
-    m_editCol = GrdCost->Col();
-    m_cancelled = false;
-    if (m_pending) {
-        TxtInput->SetText(QString(*m_pending));
-        TxtInput->end(false);
-    } else {
-        TxtInput->selectAll();
-    }
-    m_pending.reset();
-}
-
-// Enter stores a value above 0 or exactly "0" and refuses the rest; Escape stores nothing.
-// A point passes when the text would still hold one point at most (a point typed over a
-// selected number replaces it).
-void FrmKakaku::TxtInputKeyPress(int& ch) {
-    if (ch == 27) {
-        m_cancelled = true;
-        ch = 0;
-        GrdCost->setFocus();
-    } else if (ch == 13) {
-        ch = 0;
-        const QString text = TxtInput->text();
-        const double value = NumericValue(StdStr(text));
-        if (value > 0 || text == QStringLiteral("0")) {
-            Store(m_editRow, m_editCol, static_cast<float>(value));
-            m_state.SekkeiChanged = true;
-            TxtInput->SetText(QStr(PlainSingle(static_cast<float>(value))));
-            GrdCost->setFocus();
-        } else {
-            MsgBox(QStringLiteral("不正な値を入力しました。"), kMbOk, QStringLiteral("注意"));
-            TxtInputGotFocus();
-        }
-    } else if (ch == '.') {
-        QString after = TxtInput->text();
-        if (TxtInput->hasSelectedText()) after.remove(TxtInput->selectionStart(), TxtInput->selectedText().size());
-        if (after.contains(QLatin1Char('.'))) ch = 0;
-    } else if (!IsDigit(ch) && ch != 8) {
-        ch = 0;
-    }
-    ShowCosts();
-}
-
-// The arrow keys that leave the cell store its number unchecked and move the current cell,
-// scrolling by a row at the edges of the view; the editor does not open on the new cell.
-void FrmKakaku::TxtInputKeyDown(int& key) {
-    const QString text = TxtInput->text();
-    const int caret = TxtInput->hasSelectedText() ? TxtInput->selectionStart() : TxtInput->cursorPosition();
-    const bool leaves = key == Qt::Key_Up || key == Qt::Key_Down || (key == Qt::Key_Left && caret == 0) ||
-                        (key == Qt::Key_Right && caret >= text.size());
-    if (!leaves) return;
-    const float value = static_cast<float>(NumericValue(StdStr(text)));
-    Store(m_editRow, m_editCol, value);
-    TxtInput->SetText(QStr(PlainSingle(value)));
-    const int row = m_editRow, col = m_editCol, top = GrdCost->TopRow();
-    if (key == Qt::Key_Up && row > 1) {
-        GrdCost->SetCell(row - 1, col);
-        if (row == top) GrdCost->SetTopRow(top - 1);
-    } else if (key == Qt::Key_Down && row < kSlots) {
-        GrdCost->SetCell(row + 1, col);
-        if (row == top + kShownSlots - 1) GrdCost->SetTopRow(top + 1);
-    } else if (key == Qt::Key_Left) {
-        GrdCost->SetCell(row, col - 1);
-    } else if (key == Qt::Key_Right && col == kSizeCol) {
-        GrdCost->SetCell(row, kPriceCol);
-    }
-    key = 0;
-    GrdCost->setFocus();
-    ShowCosts();
-}
-
-// However the editor is left, its number goes into the cell it was opened on, unless
-// Escape cancelled it: a click elsewhere stores without the check Enter makes.
-void FrmKakaku::TxtInputLostFocus() {
-    if (!m_cancelled) {
-        Store(m_editRow, m_editCol, static_cast<float>(NumericValue(StdStr(TxtInput->text()))));
-        ShowCosts();
-        m_state.SekkeiChanged = true;
-    }
-    TxtInput->hide();
-    GrdCost->SetHighlight(false);
+// Enter stores a value above 0 or exactly "0" and refuses the rest; the arrow keys and a
+// click elsewhere store the number unchecked.
+bool FrmKakaku::CheckInput(const QString& text, EditEnd how) const {
+    if (how != EditEnd::Commit || NumericValue(StdStr(text)) > 0 || text == QStringLiteral("0")) return true;
+    MsgBox(QStringLiteral("不正な値を入力しました。"), kMbOk, QStringLiteral("注意"));
+    return false;
 }
 
 void FrmKakaku::done(int result) {
     // The close box takes no focus from the editor: what it holds is stored all the same.
-    if (TxtInput->isVisible()) TxtInputLostFocus();
+    m_editor->End(EditEnd::FocusLost);
     for (int i = 1; i <= kSlots; ++i) {
         const CostEntry& cost = m_state.CostTable[i];
         m_state.KyuyoTable[i].Value[Price] = PricePerKg(cost.PackSize, cost.PackPrice);

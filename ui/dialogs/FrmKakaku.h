@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QChar>
+#include "ui/toolkit/CellEditor.h"
+
 #include <QDialog>
+#include <QString>
 
 #include <optional>
 
@@ -17,7 +19,7 @@ class TextBox;
 struct AppState;
 
 // The price window: the package size and the price of one package of every fed feed,
-// typed in place over the grid's cells, with the ration's cost per day and per kg. On
+// typed in place over the grid's cells (CellEditor), with the ration's cost per day and per kg. On
 // closing each slot's price per kg is taken from its package. The opener shows the
 // results again afterwards.
 class FrmKakaku final : public QDialog {
@@ -34,18 +36,12 @@ private:
     bool Editable(int row, int col) const;
     void Store(int row, int col, float value);
 
-    void GrdCostKeyPress(int& ch);
-    void OpenEditor();
-    void TxtInputGotFocus();
-    void TxtInputKeyPress(int& ch);
-    void TxtInputKeyDown(int& key);
-    void TxtInputLostFocus();
+    bool GrdCostKeyPress(int ch);
+    void OpenEditor(std::optional<QString> typed);
+    bool CheckInput(const QString& text, EditEnd how) const;
 
     AppState& m_state;
-    // The cell being edited, taken when the editor gets the focus.
-    int m_editRow = 1, m_editCol = 1;
-    bool m_cancelled = false;
-    std::optional<QChar> m_pending; // the character typed on the grid that opened the editor
+    CellEditor* m_editor = nullptr;
 
     Grid* GrdCost = nullptr;
     TextBox* TxtInput = nullptr;

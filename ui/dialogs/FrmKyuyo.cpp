@@ -5,6 +5,7 @@
 #include "state/Ration.h"
 #include "ui/dialogs/FrmFoodEdit.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/LineDelegate.h"
 #include "ui/toolkit/QtText.h"
@@ -30,16 +31,10 @@ QSize FrameExtra() { return QSize(PxX(kWidth), PxY(kHeight)) - ClientSizeOfOuter
 
 } // namespace
 
-FrmKyuyo::Place& FrmKyuyo::Kept() {
-    static Place place;
-    return place;
-}
-
-FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), m_state(state) {
+FrmKyuyo::FrmKyuyo(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FrmKyuyo"));
     // Resizable, no minimise button, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::SizableToolWindow);
     setSizeGripEnabled(false);
     setFont(ToolkitFont(kGothic, 9));
 
@@ -67,8 +62,8 @@ FrmKyuyo::FrmKyuyo(AppState& state, QWidget* mainWindow) : QDialog(mainWindow), 
     LstFood->installEventFilter(this);
     LstFood->viewport()->installEventFilter(this);
 
-    const Place& kept = Kept();
-    const QPoint main = mainWindow->frameGeometry().topLeft();
+    const PickerPlace& kept = m_state.KyuyoPlace;
+    const QPoint main = parent->frameGeometry().topLeft();
     const int top = kept.Top > 0 ? PxY(kept.Top) : main.y() + PxY(kBelowMain);
     const int left = kept.Left > 0 ? PxX(kept.Left) : main.x() + PxX(kRightOfMain);
     const double width = kept.Width > 0 ? kept.Width : kWidth;
@@ -92,7 +87,7 @@ void FrmKyuyo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     LstFood->setGeometry(rect());
     LstFood->doItemsLayout();
-    if (QListWidgetItem* top = LstFood->item(Kept().ListTop)) LstFood->scrollToItem(top, QAbstractItemView::PositionAtTop);
+    if (QListWidgetItem* top = LstFood->item(m_state.KyuyoPlace.ListTop)) LstFood->scrollToItem(top, QAbstractItemView::PositionAtTop);
 }
 
 void FrmKyuyo::resizeEvent(QResizeEvent* e) {
@@ -101,7 +96,7 @@ void FrmKyuyo::resizeEvent(QResizeEvent* e) {
 }
 
 void FrmKyuyo::done(int result) {
-    Place& kept = Kept();
+    PickerPlace& kept = m_state.KyuyoPlace;
     const QRect frame = frameGeometry();
     kept.Top = static_cast<float>(TwY(frame.top()));
     kept.Left = TwX(frame.left());
@@ -202,11 +197,10 @@ bool FrmKyuyo::eventFilter(QObject* watched, QEvent* e) {
     if (watched == LstFood && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        switch (k->key()) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: Pick(); return true;
-        default: break;
+        if (RejectOnEscape(this, e)) return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            Pick();
+            return true;
         }
         if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && FirstMoveKey(k->key())) return true;
         if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && mods == Qt::ShiftModifier) MoveFood(k->key());

@@ -21,19 +21,8 @@ class FrmKyuyo final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmKyuyo)
 public:
-    // `mainWindow` is the window it is placed from.
-    FrmKyuyo(AppState& state, QWidget* mainWindow);
-
-    // Where the picker stood, its size and its first visible line at the last closing, kept
-    // for the next opening while the program runs; 0 until then.
-    struct Place {
-        float Top = 0;         // twips
-        int32_t Left = 0;      // twips
-        float Width = 0;       // twips
-        int32_t Height = 0;    // twips
-        int16_t ListTop = 0;   // first visible line of LstFood
-    };
-    static Place& Kept();
+    // Placed from `parent`, the main window, unless the state keeps where it last stood.
+    FrmKyuyo(AppState& state, QWidget* parent);
 
     void done(int result) override;
 

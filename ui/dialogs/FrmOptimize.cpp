@@ -6,6 +6,7 @@
 #include "state/Numbers.h"
 #include "state/Nutrients.h"
 #include "state/Text.h"
+#include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/Dialog.h"
@@ -77,7 +78,7 @@ QString Kg(float v) { return QStr(FormatSingle(v, "#0.00")); }
 FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_state(state), m_main(main) {
     setObjectName(QStringLiteral("FrmOptimize"));
     setWindowTitle(QStringLiteral("最適化"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     setFont(ToolkitFont(kGothic, 9));
     for (int n = 1; n <= kSlots; ++n)
         if (m_state.KyuyoTable[n].HasFeed()) m_slots.push_back(n);
@@ -159,19 +160,17 @@ TextBox* FrmOptimize::BoundBox(Grid* grid, int row, int col, const QString& name
         grid->SetTextMatrix(row, col, text);
         Solve();
     });
-    connect(box, &TextBox::KeyPress, this, [this](int& ch) {
-        if (ch != 13) return;
-        ch = 0;
+    box->SetKeyPressHook([this](int ch) {
+        if (ch != 13) return false;
         focusNextChild();
+        return true;
     });
     return box;
 }
 
 void FrmOptimize::PlaceBoxes() {
     const OptimizeBounds defaults = DefaultOptimizeBounds();
-    auto place = [](Grid* grid, int row, int col, TextBox* box) {
-        box->setGeometry(QRect(grid->geometry().topLeft() + grid->CellRect(row, col).topLeft(), grid->CellRect(row, col).size()));
-    };
+    auto place = [](Grid* grid, int row, int col, TextBox* box) { box->setGeometry(CellEditor::OverCell(grid, row, col)); };
     for (int i = 1; i <= kNutrients; ++i) {
         const QString name = QString::fromUtf8(kNutrientTable[i].Key);
         TxtLower[i] = BoundBox(GrdNutrient, i, kLowerCol, QStringLiteral("TxtLower(%1)").arg(i), name + QStringLiteral(" 下限 %"));

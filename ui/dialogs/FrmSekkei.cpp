@@ -8,6 +8,7 @@
 #include "state/Text.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/LineDelegate.h"
@@ -68,7 +69,7 @@ FrmSekkei::FrmSekkei(AppState& state, MainRoutines& main, int& topIndex)
     : QDialog(main.Window()), m_state(state), m_main(main), m_topIndex(topIndex) {
     setObjectName(QStringLiteral("FrmSekkei"));
     setWindowTitle(QStringLiteral("給与設計書  - ") + QStr(m_state.CurrentSekkeiFile));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed));
     setFont(ToolkitFont(kGothic, 9));
 
@@ -120,10 +121,8 @@ FrmSekkei::FrmSekkei(AppState& state, MainRoutines& main, int& topIndex)
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(LstSekkei, &QListWidget::itemDoubleClicked, this, &FrmSekkei::Read);
 
-    // Key preview: the book sees the keys of its controls first.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    move(main.Window()->frameGeometry().topLeft() + QPoint(PxX(300), PxY(550)));
+    SetKeyPreview(this);
+    MoveFromMainWindow(this, main.Window(), 300, 550);
     FillList();
     TxtNumber->setFocus();
 }
@@ -228,12 +227,10 @@ void FrmSekkei::Underline(bool number, bool title) {
 bool FrmSekkei::eventFilter(QObject* watched, QEvent* e) {
     if (watched == LstSekkei->viewport() && e->type() == QEvent::MouseButtonRelease) {
         ListMouseUp(static_cast<QMouseEvent*>(e));
+    } else if (RejectOnEscape(this, e)) {
+        return true;
     } else if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter && watched == LstSekkei) {
             CopyLine(LstSekkei->currentItem(), true, true);

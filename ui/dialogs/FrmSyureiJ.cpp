@@ -4,6 +4,7 @@
 #include "state/Numbers.h"
 #include "state/Ration.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
@@ -20,11 +21,11 @@ constexpr double kWidth = 3150, kHeight = 1350;
 
 } // namespace
 
-FrmSyureiJ::FrmSyureiJ(QWidget* cowDialog) : QDialog(cowDialog) {
+FrmSyureiJ::FrmSyureiJ(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSyureiJ"));
     setWindowTitle(QStringLiteral("子牛週齢"));
     // No control box: it ends through its buttons, Enter or Escape only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetBorderStyle(this, BorderStyle::FixedDialogNoControlBox);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed));
 
     TxtWeeks = new TextBox(this);
@@ -44,11 +45,8 @@ FrmSyureiJ::FrmSyureiJ(QWidget* cowDialog) : QDialog(cowDialog) {
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Keys are seen before the controls: Enter anywhere is OK, Escape is Cancel.
-    for (QWidget* w : {static_cast<QWidget*>(TxtWeeks), static_cast<QWidget*>(CmdOk), static_cast<QWidget*>(CmdCancel)})
-        w->installEventFilter(this);
-
-    const QPoint corner = cowDialog->frameGeometry().topLeft();
-    move(corner + QPoint(PxX(1100), PxY(1300)));
+    SetKeyPreview(this);
+    MoveFromOpener(this, parent, 1100, 1300);
     TxtWeeks->setFocus();
 }
 
@@ -59,11 +57,8 @@ bool FrmSyureiJ::eventFilter(QObject* watched, QEvent* e) {
             Ok();
             return true;
         }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
     }
+    if (RejectOnEscape(this, e)) return true;
     return QDialog::eventFilter(watched, e);
 }
 

@@ -16,8 +16,8 @@ class FrmSyureiJ final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmSyureiJ)
 public:
-    // `cowDialog` is the window it is placed from.
-    explicit FrmSyureiJ(QWidget* cowDialog);
+    // `parent` is the cow dialog, which it is placed from.
+    explicit FrmSyureiJ(QWidget* parent);
 
     // kg per day to one decimal, in single precision.
     float SyureiMilk() const { return m_syureiMilk; }

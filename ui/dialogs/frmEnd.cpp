@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Twips.h"
 
@@ -22,7 +23,7 @@ frmEnd::frmEnd(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_
     setObjectName(QStringLiteral("frmEnd"));
     setWindowTitle(QStringLiteral("Zkt Win32 の終了"));
     // Fixed tool window: a close button only, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedToolWindow);
     setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::ToolWindow));
 
     imgCow = new QLabel(this);
@@ -47,8 +48,7 @@ frmEnd::frmEnd(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
 
     // Over the middle of the main window, outer sizes against outer sizes.
-    const QRect m = main.Window()->frameGeometry();
-    move(m.left() + (m.width() - PxX(kWidth)) / 2, m.top() + (m.height() - PxY(kHeight)) / 2);
+    CentreOnMainWindow(this, main.Window(), kWidth, kHeight);
 
     if (m_state.FoodChanged) {
         lblEnd->setText(QStringLiteral("次の方法で終了してもよろしいですか？"));

@@ -14,7 +14,7 @@ void FrmMain::ConnectOptionAndHelp() {
     connect(MnuIni, &QAction::triggered, this, &FrmMain::MnuIniClick);
     connect(MnuHelp, &QAction::triggered, this, [this] { LaunchHelp(m_helpFile); });
     connect(MnuAbout, &QAction::triggered, this, [this] {
-        FrmAboutZKT about(this, m_dataDir);
+        FrmAboutZKT about(m_dataDir, this);
         about.exec();
     });
 }

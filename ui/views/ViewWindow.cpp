@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/views/ViewWindow.h"
 
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/Twips.h"
 
@@ -18,7 +19,7 @@ ViewWindow::ViewWindow(MainRoutines& main, const QString& name, const QString& c
     // main window and out of the task bar. Not Qt::Tool: while a tool window is active, Qt
     // matches its parent's shortcuts as if the parent were active, so the main window's menus
     // and keys would act here and this window's own menu keys would not.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(this, BorderStyle::FixedDialog);
     setAttribute(Qt::WA_DeleteOnClose);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
@@ -32,10 +33,7 @@ void ViewWindow::FitClient(QSize client) {
 
 void ViewWindow::FinishLayout(QSize client) {
     FitClient(client);
-    installEventFilter(this);
-    // Not the menus that drop from the menu bar: their keys are theirs (Escape closes one).
-    for (QWidget* w : findChildren<QWidget*>())
-        if (!w->isWindow()) w->installEventFilter(this);
+    SetKeyPreview(this, true);
     m_placedAt = QPoint(PxX(m_left), PxY(m_top));
     move(m_placedAt);
 }
