@@ -4,6 +4,7 @@
 #include "calc/ResultText.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/MainWindowTest.h"
+#include "ui/main/KyuyoPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -533,7 +534,7 @@ TEST_F(KyuyoTest, NumberCellAndMenuOpenThePickerForTheSlot) {
         } else {
             WhenPopup([](QMenu* menu) { Choose(menu, "mnuSelect"); });
             RightClick(2, 7, 1);
-            EXPECT_FALSE(frm->SelectRequested);
+            EXPECT_FALSE(frm->Kyuyo().SelectRequested);
         }
         EXPECT_EQ(caption, QStringLiteral("給与飼料操作(18)"));
     }

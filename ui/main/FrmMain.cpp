@@ -3,6 +3,8 @@
 
 #include "calc/CalcRation.h"
 #include "files/FoodFile.h"
+#include "ui/main/KyuyoPanel.h"
+#include "ui/main/MainLayout.h"
 #include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
@@ -54,17 +56,6 @@ TextBox* MakeBox(QWidget* parent, const char* name, int maxLength, TextBox::Char
     return t;
 }
 
-Grid* MakeGrid(QWidget* parent, const QString& name, const QString& spoken, int rows, int cols, int fixedRows,
-               int fixedCols, double points, double left, double top) {
-    auto* g = new Grid(rows, cols, fixedRows, fixedCols, parent);
-    g->setObjectName(name);
-    g->setAccessibleName(spoken);
-    g->setFont(ToolkitFont(kGothic, points));
-    g->SetHighlight(false);
-    g->move(PxX(left), PxY(top));
-    return g;
-}
-
 QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption) {
     QMenu* m = parent->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
@@ -78,6 +69,17 @@ QAction* AddBar(QMenu* menu, const char* name) {
 }
 
 } // namespace
+
+Grid* MakeMainGrid(QWidget* parent, const QString& name, const QString& spoken, int rows, int cols, int fixedRows,
+                   int fixedCols, double points, double left, double top) {
+    auto* g = new Grid(rows, cols, fixedRows, fixedCols, parent);
+    g->setObjectName(name);
+    g->setAccessibleName(spoken);
+    g->setFont(ToolkitFont(kGothic, points));
+    g->SetHighlight(false);
+    g->move(PxX(left), PxY(top));
+    return g;
+}
 
 FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_programDir(programDir), m_dataDir(programDir) {
@@ -99,10 +101,8 @@ FrmMain::FrmMain(AppState& state, const QString& programDir, QWidget* parent)
     CreateCowLine(m_client);
     CreateGrids(m_client);
     CreateMenus();
-    ConnectKyuyoGrids();
     FitClientToControls();
     connect(&m_notifier, &StateNotifier::CowChanged, this, &FrmMain::ShowCowStates);
-    connect(&m_notifier, &StateNotifier::FeedsChanged, this, &FrmMain::ShowKyuyo);
     connect(&m_notifier, &StateNotifier::RationChanged, this, &FrmMain::ShowResult);
 }
 
@@ -141,19 +141,10 @@ void FrmMain::CreateCowLine(QWidget* c) {
 }
 
 void FrmMain::CreateGrids(QWidget* c) {
-    GrdResult = MakeGrid(c, QStringLiteral("GrdResult"), QStringLiteral("要求量と充足率"), 9, 5, 1, 1, 9.75, 120, 540);
-    GrdResult2 = MakeGrid(c, QStringLiteral("GrdResult2"), QStringLiteral("飼料全体の比率と価格"), 7, 2, 0, 1, 9.75, 6000, 540);
-    grdKyuyo[1] = MakeGrid(c, QStringLiteral("grdKyuyo(1)"), QStringLiteral("基礎飼料"), 10, 3, 0, 0, 9, 120, 2880);
-    grdKyuyo[2] = MakeGrid(c, QStringLiteral("grdKyuyo(2)"), QStringLiteral("生産飼料"), 10, 3, 0, 0, 9, 4440, 2880);
+    GrdResult = MakeMainGrid(c, QStringLiteral("GrdResult"), QStringLiteral("要求量と充足率"), 9, 5, 1, 1, 9.75, 120, 540);
+    GrdResult2 = MakeMainGrid(c, QStringLiteral("GrdResult2"), QStringLiteral("飼料全体の比率と価格"), 7, 2, 0, 1, 9.75, 6000, 540);
+    m_kyuyo = new KyuyoPanel(m_state, m_notifier, this, c);
     LayOutGrids();
-
-    txtKyuyo = new TextBox(c);
-    txtKyuyo->setObjectName(QStringLiteral("txtKyuyo"));
-    txtKyuyo->setAccessibleName(QStringLiteral("給与量"));
-    txtKyuyo->setFrame(false);
-    txtKyuyo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtKyuyo->SetMaxLength(6);
-    txtKyuyo->hide();
 }
 
 // Every command of the window's menus first takes what is typed in the cow line: connected
@@ -227,14 +218,7 @@ void FrmMain::CreateMenus() {
     ConnectFileMenu();
     ConnectFoodGive();
 
-    R_menu = new QMenu(QStringLiteral("給与飼料操作"), this);
-    R_menu->setObjectName(QStringLiteral("R_menu"));
-    mnuSelect = AddItem(R_menu, "mnuSelect", QStringLiteral("飼料選択"));
-    mnuViewFood = AddItem(R_menu, "mnuViewFood", QStringLiteral("成分表示"));
-    R_menu->addSeparator();
-    mnuClear = AddItem(R_menu, "mnuClear", QStringLiteral("給与量ｸﾘｱ"));
-    mnuDelete = AddItem(R_menu, "mnuDelete", QStringLiteral("飼料削除"));
-    mnuAllClear = AddItem(R_menu, "mnuAllClear", QStringLiteral("全部削除"));
+    m_kyuyo->CreatePopupMenu([this] { CommitFocusedCowField(); });
 }
 
 // The specified outer size, less the usual frame, would cut the fed-feed grids off by
@@ -243,7 +227,7 @@ void FrmMain::CreateMenus() {
 void FrmMain::FitClientToControls() {
     const QSize nominal = ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::Fixed);
     int bottom = 0;
-    for (Grid* g : {GrdResult, GrdResult2, grdKyuyo[1], grdKyuyo[2]}) bottom = std::max(bottom, g->geometry().bottom() + 1);
+    for (Grid* g : {GrdResult, GrdResult2, m_kyuyo->KyuyoGrid(1), m_kyuyo->KyuyoGrid(2)}) bottom = std::max(bottom, g->geometry().bottom() + 1);
     const int menu = menuBar()->sizeHint().height();
     const int clientHeight = std::max(nominal.height() - menu, bottom + PxY(kMargin));
     m_client->setFixedSize(nominal.width(), clientHeight);
@@ -252,8 +236,7 @@ void FrmMain::FitClientToControls() {
 
 void FrmMain::Load() {
     // The twips per pixel the grids are laid out with come from the toolkit's helper.
-    R_menu->menuAction()->setVisible(false);
-    SelectRequested = false;
+    m_kyuyo->Reset();
     m_helpFile = HelpFilePath(m_programDir);
 
     PlaceAtStoredPosition();

@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@ class FrmClip;
 class FrmGraph;
 class FrmHojohyouZKT;
 class Grid;
+class KyuyoPanel;
 class Label;
 class LineControl;
 class TextBox;
@@ -76,11 +76,9 @@ public:
     void AddView(QWidget* view) { m_views.emplace_back(view); }
 
     AppState& State() { return m_state; }
+    KyuyoPanel& Kyuyo() { return *m_kyuyo; }
     const QString& ProgramDirectory() const { return m_programDir; }
     const QString& HelpFile() const { return m_helpFile; }
-
-    // Set by the pop-up item that asks for the feed picker after the menu has closed.
-    bool SelectRequested = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -148,29 +146,6 @@ private:
     void ConnectOptimizeMenu();
     void MnuOptimizeClick();
 
-    // The fed-feed grids and their amount editor (KyuyoGrids.cpp).
-    void ConnectKyuyoGrids();
-    void GrdKyuyoMouseDown(int index, Qt::MouseButton button, int x, int y);
-    void GrdKyuyoKeyDown(int index, int& key);
-    void GrdKyuyoKeyPress(int index, int& ch);
-    void GrdKyuyoKeyUp(int key);
-    void OpenCell();
-    void OpenAmountEditor(int row);
-    void TxtKyuyoGotFocus();
-    void TxtKyuyoKeyPress(int& ch);
-    void TxtKyuyoKeyDown(int& key);
-    void TxtKyuyoLostFocus();
-    bool RefusesAmount(const QString& text);
-    QString AmountCellText(int slot) const;
-    void ShowPicker();
-    void ShowFoodOfSlot();
-    bool AskDeleteSlot();
-    void RefreshRation();
-    void MnuViewFoodClick();
-    void MnuClearClick();
-    void MnuDeleteClick();
-    void ClearAllFeeds();
-
     // Printing (MenuPrint.cpp).
     void ConnectPrintMenu();
     void MnuPrintClick(PrintKind kind);
@@ -203,15 +178,10 @@ private:
     TextBox* TxtDG = nullptr;
     std::array<LineControl*, 2> LineSikiri{};
 
-    // Grids; grdKyuyo is indexed 1 and 2.
+    // Grids: the results, and the fed feeds with their editor.
     Grid* GrdResult = nullptr;
     Grid* GrdResult2 = nullptr;
-    std::array<Grid*, 3> grdKyuyo{};
-    TextBox* txtKyuyo = nullptr;
-    int CurGrid = 1, CurRow = 0, CurCol = 0; // the fed-feed cell of the last action
-    int EditGrid = 1;                        // the grid whose amount is being edited
-    bool EditCancelled = false;
-    std::optional<QString> PendingKey; // the text a key that opened the editor starts it with
+    KyuyoPanel* m_kyuyo = nullptr;
 
     // Menus.
     QMenu* MnuFile = nullptr;
@@ -245,13 +215,6 @@ private:
     QMenu* MnuHelp_ = nullptr;
     QAction* MnuHelp = nullptr;
     QAction* MnuAbout = nullptr;
-    // The fed-feed grids' pop-up menu, never in the menu bar.
-    QMenu* R_menu = nullptr;
-    QAction* mnuSelect = nullptr;
-    QAction* mnuViewFood = nullptr;
-    QAction* mnuClear = nullptr;
-    QAction* mnuDelete = nullptr;
-    QAction* mnuAllClear = nullptr;
 };
 
 } // namespace zkt

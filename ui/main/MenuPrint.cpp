@@ -16,7 +16,7 @@ void FrmMain::ConnectPrintMenu() {
 }
 
 void FrmMain::MnuPrintClick(PrintKind kind) {
-    FrmPrint dialog(m_state, kind, PdfFileName(kind, DesignTitleOfCaption(windowTitle())), this);
+    FrmPrint dialog(m_state, kind, PdfFileName(kind, m_state), this);
     dialog.exec();
     switch (dialog.Result()) {
     case FrmPrint::Outcome::Print: PrintOnPrinter(m_state, kind); break;

@@ -3,6 +3,8 @@
 #include "ui/main/FrmMain.h"
 
 #include "calc/ResultText.h"
+#include "state/Nutrients.h"
+#include "ui/main/KyuyoPanel.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
@@ -18,19 +20,9 @@ void FrmMain::LayOutGrids() {
     for (int c = 1; c <= 4; ++c) GrdResult->SetColWidth(c, 1200);
     GrdResult->SetSizeTwips(5500 + 6 * px, 9 * GrdResult->RowHeight(0) + 10 * py);
     for (int c = 1; c <= 4; ++c) GrdResult->SetTextMatrix(0, c, QString::fromUtf8(kResultColumnHeads[c]));
-    for (int r = 1; r <= kNutrients; ++r) GrdResult->SetTextMatrix(r, 0, QString::fromUtf8(kResultRowHeads[r]));
+    for (int r = 1; r <= kNutrients; ++r) GrdResult->SetTextMatrix(r, 0, QString::fromUtf8(kNutrientTable[r].RowHead));
 
-    for (int g = 1; g <= 2; ++g) {
-        Grid* k = grdKyuyo[g];
-        for (int r = 0; r < 10; ++r) k->SetRowHeight(r, 240);
-        k->SetSizeTwips(4108 + 4 * px, 10 * k->RowHeight(0) + 11 * py + 8);
-        k->SetColAlignment(2, kAlignRight);
-        k->SetColWidth(0, 300);
-        k->SetColWidth(1, 3200);
-        k->SetColWidth(2, 600);
-        for (int r = 0; r < 10; ++r) k->SetTextMatrix(r, 0, QStr(KyuyoNumberText(r + 1 + 10 * (g - 1))));
-        k->SetCell(0, 0);
-    }
+    m_kyuyo->LayOut();
 
     GrdResult2->SetSizeTwips(1650 + 3 * px, 7 * GrdResult2->RowHeight(0) + 8 * py);
     GrdResult2->SetColWidth(0, 750);
@@ -50,15 +42,6 @@ void FrmMain::ShowResult() {
     GrdResult2->SetCell(0, 0);
 }
 
-void FrmMain::ShowKyuyo() {
-    for (int n = 1; n <= kSlots; ++n) {
-        Grid* g = grdKyuyo[n <= 10 ? 1 : 2];
-        const int r = (n - 1) % 10;
-        g->SetTextMatrix(r, 1, QStr(KyuyoNameText(m_state, n)));
-        g->SetTextMatrix(r, 2, AmountCellText(n));
-    }
-    grdKyuyo[1]->SetCell(0, 0);
-    grdKyuyo[2]->SetCell(0, 0);
-}
+void FrmMain::ShowKyuyo() { m_kyuyo->ShowKyuyo(); }
 
 } // namespace zkt
