@@ -185,7 +185,7 @@ protected:
 
 } // namespace
 
-TEST(GridEvents, CarryTheIndexAndTheKeyByReference) {
+TEST(GridEvents, KeyHooksSeeTheKeysAndMayTakeThem) {
     Parent window;
     auto* g = new Grid(5, 3, 0, 0, &window);
     g->SetIndex(2);
@@ -198,21 +198,25 @@ TEST(GridEvents, CarryTheIndexAndTheKeyByReference) {
 
     std::vector<std::pair<int, int>> downs, ups, chars;
     bool blockDown = false, eatDigits = false;
-    QObject::connect(g, &Grid::KeyDown, [&](int i, int& key, Qt::KeyboardModifiers) {
-        downs.emplace_back(i, key);
-        if (blockDown && key == Qt::Key_Down) key = 0;
+    // Each noted with the index of the grid it came to.
+    g->SetKeyDownHook([&](int key, Qt::KeyboardModifiers) {
+        downs.emplace_back(g->Index(), key);
+        return blockDown && key == Qt::Key_Down;
     });
-    QObject::connect(g, &Grid::KeyUp, [&](int i, int& key, Qt::KeyboardModifiers) { ups.emplace_back(i, key); });
-    QObject::connect(g, &Grid::KeyPress, [&](int i, int& ch) {
-        chars.emplace_back(i, ch);
-        if (eatDigits && ch >= '0' && ch <= '9') ch = 0;
+    g->SetKeyUpHook([&](int key, Qt::KeyboardModifiers) {
+        ups.emplace_back(g->Index(), key);
+        return false;
+    });
+    g->SetKeyPressHook([&](int ch) {
+        chars.emplace_back(g->Index(), ch);
+        return eatDigits && ch >= '0' && ch <= '9';
     });
 
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 1);
     blockDown = true;
     QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(g->Row(), 1) << "a key set to 0 does not move the cell";
+    EXPECT_EQ(g->Row(), 1) << "a key taken does not move the cell";
     EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{2, Qt::Key_Down}, {2, Qt::Key_Down}}));
     EXPECT_EQ(ups, downs);
 

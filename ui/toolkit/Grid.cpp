@@ -381,7 +381,6 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     int key = e->key();
     const bool extend = e->modifiers() & Qt::ShiftModifier;
     if (m_keyDownHook && m_keyDownHook(key, e->modifiers())) key = 0;
-    else emit KeyDown(m_index, key, e->modifiers());
     const int page = std::max(1, m_rows - MaxTopRow());
     bool used = key == 0;
     switch (key) {
@@ -395,21 +394,15 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_End: MoveBy(0, m_cols, extend); used = true; break;
     default: break;
     }
-    if (int ch = TypedChar(e)) {
-        if (m_keyPressHook && m_keyPressHook(ch)) ch = 0;
-        else emit KeyPress(m_index, ch);
-        used |= ch == 0;
-    }
+    if (const int ch = TypedChar(e); ch && m_keyPressHook && m_keyPressHook(ch)) used = true;
     // A key nobody used goes on to the window, as any control's does.
     if (!used) QWidget::keyPressEvent(e);
 }
 
 void Grid::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return; // one key up for a key held down
-    int key = e->key();
-    if (m_keyUpHook && m_keyUpHook(key, e->modifiers())) key = 0;
-    else emit KeyUp(m_index, key, e->modifiers());
-    if (key != 0) QWidget::keyReleaseEvent(e);
+    if (m_keyUpHook && m_keyUpHook(e->key(), e->modifiers())) return;
+    QWidget::keyReleaseEvent(e);
 }
 
 // The left button makes the cell under the pointer current, or with Shift extends the

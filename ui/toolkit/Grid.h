@@ -24,9 +24,8 @@ enum GridAlignment : int { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
 // Screen readers see it as a table of cells (GridAccessible).
 //
 // A window handles keys through the key hooks: each sees the key before the grid does and
-// returns true when it has taken it. The signals KeyDown, KeyPress and KeyUp are the older
-// form of the same, carrying the key by reference (set to 0, the grid does not act on it);
-// every event carries the grid's index in its control array (0 for a grid not in one).
+// returns true when it has taken it. Every signal carries the grid's index in its control
+// array (0 for a grid not in one).
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -135,9 +134,6 @@ signals:
     void SelectionChanged(int index);
     void CellDoubleClicked(int row, int col);
     void DblClick(int index);
-    void KeyDown(int index, int& key, Qt::KeyboardModifiers shift);
-    void KeyPress(int index, int& ch);
-    void KeyUp(int index, int& key, Qt::KeyboardModifiers shift);
     void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void GotFocus(int index);
     void Scrolled(int topRow);

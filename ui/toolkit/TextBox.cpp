@@ -157,16 +157,13 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
-    int key = e->key();
-    if (m_keyDownHook && m_keyDownHook(key, e->modifiers())) key = 0;
-    else emit KeyDown(key, e->modifiers());
-    bool discard = key == 0;
-    if (int ch = discard ? 0 : TypedChar(e)) {
-        if (m_keyPressHook && m_keyPressHook(ch)) ch = 0;
-        else emit KeyPress(ch);
-        discard = ch == 0;
+    // A key taken on its way down types no character.
+    bool taken = m_keyDownHook && m_keyDownHook(e->key(), e->modifiers());
+    if (!taken) {
+        const int ch = TypedChar(e);
+        taken = ch && m_keyPressHook && m_keyPressHook(ch);
     }
-    if (discard) {
+    if (taken) {
         e->accept();
         return;
     }

@@ -14,9 +14,7 @@ namespace zkt {
 // A key that a menu of its window uses as a shortcut (Ctrl+X, Ctrl+E, ...) goes to the
 // menu, not to the box's own editing. A character filter, when set, discards the typed
 // characters it refuses, as a numeric box needs. A window handles keys through the key
-// hooks, which return true when they have taken the key; the KeyDown and KeyPress signals
-// are the older form, carrying the key and the character by reference (set to 0, the box
-// does not act on them).
+// hooks, which return true when they have taken the key.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -79,8 +77,6 @@ signals:
     // opening or another window coming to the front.
     void GotFocus();
     void LostFocus();
-    void KeyDown(int& key, Qt::KeyboardModifiers shift);
-    void KeyPress(int& ch);
 
 protected:
     bool event(QEvent* e) override;
