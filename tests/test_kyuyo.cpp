@@ -570,7 +570,7 @@ TEST_F(KyuyoTest, MenuShortcutsWinOverTheAmountEditor) {
     std::map<std::string, int> fired;
     for (const char* name : items) {
         QAction* a = Action(name);
-        a->disconnect(frm.get());
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr); // the window's own handlers
         QObject::connect(a, &QAction::triggered, [&fired, name] { ++fired[name]; });
     }
     Focus(1, 0, 2);

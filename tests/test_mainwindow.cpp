@@ -440,7 +440,7 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheTextBoxes) {
     std::map<QString, int> fired;
     for (const char* name : items) {
         QAction* a = Action(name);
-        a->disconnect(frm.get()); // only whether the key arrives is asked here
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr); // only whether the key arrives is asked here
         QObject::connect(a, &QAction::triggered, [&fired, name] { ++fired[QString::fromLatin1(name)]; });
     }
     const char* places[] = {"TxtBW", "TxtSanreki", "TxtMilk", "TxtDG", "ChkNin", "GrdResult", "grdKyuyo(1)", "grdKyuyo(2)"};

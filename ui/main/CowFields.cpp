@@ -3,7 +3,6 @@
 // and every commit is followed by the calculation and the result grids.
 #include "ui/main/FrmMain.h"
 
-#include "ui/dialogs/FrmCowZKT.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
@@ -81,14 +80,6 @@ void FrmMain::ShowRange(int label) {
                   {"妊娠末期２ヶ月", "妊娠末期"},
                   {"0-3 kg/day", "増体量(kg/day)"}};
     MsgBox(QString::fromUtf8(ranges[label].text), kMbInformation, QString::fromUtf8(ranges[label].title));
-}
-
-// The dialog works on its own copies; whether it ends with OK or Cancel, the line and the
-// results are shown afresh.
-void FrmMain::MnuCowStatesClick() {
-    FrmCowZKT dialog(m_state, this);
-    dialog.exec();
-    m_notifier.Recalculate({.cow = true});
 }
 
 } // namespace zkt

@@ -3,8 +3,13 @@
 
 #include "calc/CalcRation.h"
 #include "files/FoodFile.h"
+#include "ui/main/FileCommands.h"
 #include "ui/main/KyuyoPanel.h"
 #include "ui/main/MainLayout.h"
+#include "ui/main/OptionCommands.h"
+#include "ui/main/PrintCommands.h"
+#include "ui/main/RationCommands.h"
+#include "ui/main/ViewCommands.h"
 #include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
@@ -196,11 +201,6 @@ void FrmMain::CreateMenus() {
     MnuNR = AddItem(mnuView, "MnuNR", QStringLiteral("N &R"), QKeySequence(Qt::CTRL | Qt::Key_R));
     for (QAction* a : {MnuHojo, MnuGraph, MnuClip, MnuNR}) a->setCheckable(true);
     connect(MnuQuite, &QAction::triggered, this, &FrmMain::ExitRequest);
-    connect(MnuCowStates, &QAction::triggered, this, &FrmMain::MnuCowStatesClick);
-    ConnectViewMenu();
-    ConnectSekkeiMenus();
-    ConnectPrintMenu();
-    ConnectOptimizeMenu();
     connect(MnuNR, &QAction::toggled, this, [this](bool on) {
         m_state.ShowNR = on;
         ShowKyuyo();
@@ -214,9 +214,19 @@ void FrmMain::CreateMenus() {
     MnuHelp_->setObjectName(QStringLiteral("MnuHelp_"));
     MnuHelp = AddItem(MnuHelp_, "MnuHelp", QStringLiteral("ヘルプ(&H)"));
     MnuAbout = AddItem(MnuHelp_, "MnuAbout", QStringLiteral("バージョン情報(&A)"));
-    ConnectOptionAndHelp();
-    ConnectFileMenu();
-    ConnectFoodGive();
+
+    new FileCommands(m_state, *this,
+                     {.MnuTMR = MnuTMR, .MnuWriteFood = MnuWriteFood, .MnuNewFoodFile = MnuNewFoodFile,
+                      .MnuNewSekkeiFile = MnuNewSekkeiFile, .MnuChangeFoodFile = MnuChangeFoodFile,
+                      .MnuChangeSekkeiFile = MnuChangeSekkeiFile});
+    new PrintCommands(m_state, *this, {.MnuPrintResult = MnuPrintResult, .MnuPrintSeibun = MnuPrintSeibun});
+    new RationCommands(m_state, *this,
+                       {.MnuSekkei = MnuSekkei, .MnuCowStates = MnuCowStates, .MnuFoodGive = MnuFoodGive,
+                        .MnuCost = MnuCost, .MnuOptimize = MnuOptimize});
+    new ViewCommands(m_state, *this, {.MnuHojo = MnuHojo, .MnuGraph = MnuGraph, .MnuClip = MnuClip},
+                     [this](QWidget* view) { AddView(view); });
+    new OptionCommands(m_state, *this, {.MnuIni = MnuIni, .MnuHelp = MnuHelp, .MnuAbout = MnuAbout}, m_dataDir,
+                       m_helpFile);
 
     m_kyuyo->CreatePopupMenu([this] { CommitFocusedCowField(); });
 }
@@ -292,6 +302,13 @@ void FrmMain::LoadFoodFile() {
     if (st != FileStatus::NotFound) m_state.KeepOnReplace.insert(m_state.CurrentFoodFile);
     else m_missingAtStart = m_state.CurrentFoodFile;
     ReportFoodFileNotRead(st, m_state.CurrentFoodFile, QStringLiteral("飼料の登録がない状態で始めます。"), fault);
+}
+
+void FrmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void FrmMain::BringToFront() {
+    raise();
+    activateWindow();
 }
 
 void FrmMain::ShowCowStates() {

@@ -3,7 +3,6 @@
 
 #include "files/FoodFile.h"
 #include "state/AppState.h"
-#include "state/ClipTable.h"
 #include "state/CowInput.h"
 #include "ui/toolkit/MainRoutines.h"
 #include "ui/toolkit/StateNotifier.h"
@@ -24,10 +23,6 @@ class QMenu;
 
 namespace zkt {
 
-enum class PrintKind;
-class FrmClip;
-class FrmGraph;
-class FrmHojohyouZKT;
 class Grid;
 class KyuyoPanel;
 class Label;
@@ -36,7 +31,8 @@ class TextBox;
 
 // The main window: the cow-state line, the four grids and the menus. Its controls are its
 // own, each named as it is known (TxtBW, grdKyuyo(1), MnuQuite); other windows ask for
-// what they need through the routines of MainRoutines.
+// what they need through the routines of MainRoutines. The fed-feed grids are run by
+// KyuyoPanel, and the menus' commands by the controllers of MenuCommands.h.
 class FrmMain final : public QMainWindow, public MainRoutines {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmMain)
@@ -104,12 +100,6 @@ private:
     void LayOutGrids();
     void FitClientToControls();
 
-    // The View menu's windows (MenuViews.cpp).
-    void ConnectViewMenu();
-    void MnuHojoClick(bool checked);
-    void MnuGraphClick(bool checked);
-    void MnuClipClick(bool checked);
-
     // The cow-state line.
     void ConnectCowLine();
     TextBox* CowBox(CowField field) const;
@@ -119,36 +109,6 @@ private:
     void CommitFocusedCowField();
     void CommitNin();
     void ShowRange(int label);
-    void MnuCowStatesClick();
-    void ConnectOptionAndHelp();
-    void MnuIniClick();
-
-    // The File menu's file commands and home mix (MenuFile.cpp).
-    void ConnectFileMenu();
-    void MnuTMRClick();
-    void MnuWriteFoodClick();
-    void MnuNewFoodFileClick();
-    void MnuChangeFoodFileClick();
-    void MnuNewSekkeiFileClick();
-    void MnuChangeSekkeiFileClick();
-    bool MayDropFoodChanges();
-    bool TakeFoodFile(const std::string& path);
-    // The feed selection dialog (MenuFoodGive.cpp).
-    void ConnectFoodGive();
-    void MnuFoodGiveClick();
-
-    // The design book and the price window (MenuSekkei.cpp).
-    void ConnectSekkeiMenus();
-    void MnuSekkeiClick();
-    void MnuCostClick();
-
-    // The least-cost ration (MenuOptimize.cpp).
-    void ConnectOptimizeMenu();
-    void MnuOptimizeClick();
-
-    // Printing (MenuPrint.cpp).
-    void ConnectPrintMenu();
-    void MnuPrintClick(PrintKind kind);
 
     AppState& m_state;
     StateNotifier m_notifier{m_state};
@@ -157,16 +117,11 @@ private:
     QString m_helpFile;
     QWidget* m_client = nullptr;
     std::vector<QPointer<QWidget>> m_views;
-    QPointer<FrmHojohyouZKT> m_hojo;
-    QPointer<FrmGraph> m_graph;
-    QPointer<FrmClip> m_clipWindow;
-    ClipState m_clip; // the clip's slots outlive its window, for the whole run
     bool m_writeSettings = true;
     std::string m_missingAtStart; // the feed file the settings named, when it was not there
     bool m_ended = false;
     QPoint m_placedAt;            // where the stored position put the window
     bool m_keepStoredPosition = false;
-    int m_sekkeiTopIndex = 0;     // the design book's first visible line, kept for the run
 
     // Cow-state line.
     std::array<Label*, 5> LblStates{};

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The File menu's commands on whole files, and the home mix registered as a library feed.
-// They change which files are in use for this run, never the settings.
-#include "ui/main/FrmMain.h"
+#include "ui/main/FileCommands.h"
 
 #include "calc/CalcRation.h"
 #include "files/FoodFile.h"
@@ -45,18 +43,18 @@ const QString kKeepFoods = QStringLiteral("今までの飼料成分をそのま�
 
 } // namespace
 
-void FrmMain::ConnectFileMenu() {
-    connect(MnuTMR, &QAction::triggered, this, &FrmMain::MnuTMRClick);
-    connect(MnuWriteFood, &QAction::triggered, this, &FrmMain::MnuWriteFoodClick);
-    connect(MnuNewFoodFile, &QAction::triggered, this, &FrmMain::MnuNewFoodFileClick);
-    connect(MnuChangeFoodFile, &QAction::triggered, this, &FrmMain::MnuChangeFoodFileClick);
-    connect(MnuNewSekkeiFile, &QAction::triggered, this, &FrmMain::MnuNewSekkeiFileClick);
-    connect(MnuChangeSekkeiFile, &QAction::triggered, this, &FrmMain::MnuChangeSekkeiFileClick);
+FileCommands::FileCommands(AppState& state, MainRoutines& main, const Items& items) : MenuCommands(state, main) {
+    connect(items.MnuTMR, &QAction::triggered, this, &FileCommands::MnuTMRClick);
+    connect(items.MnuWriteFood, &QAction::triggered, this, &FileCommands::MnuWriteFoodClick);
+    connect(items.MnuNewFoodFile, &QAction::triggered, this, &FileCommands::MnuNewFoodFileClick);
+    connect(items.MnuChangeFoodFile, &QAction::triggered, this, &FileCommands::MnuChangeFoodFileClick);
+    connect(items.MnuNewSekkeiFile, &QAction::triggered, this, &FileCommands::MnuNewSekkeiFileClick);
+    connect(items.MnuChangeSekkeiFile, &QAction::triggered, this, &FileCommands::MnuChangeSekkeiFileClick);
 }
 
 // The mix is offered at the first free code with an empty name: the user must name it in
 // the editor before it can be stored.
-void FrmMain::MnuTMRClick() {
+void FileCommands::MnuTMRClick() {
     const int code = FirstFreeCode(m_state.FoodTable);
     if (code == 0) {
         MsgBox(QStringLiteral("登録できる場所がありません。\r飼料リストに空きを作れば登録できるようになります。"));
@@ -67,17 +65,17 @@ void FrmMain::MnuTMRClick() {
     for (int i = 1; i <= kFoodValues; ++i) mix.FoodValue[i] = m_state.MixValue[i];
     m_state.EditEntry = mix;
     m_state.EditCode = code;
-    FrmFoodEdit edit(m_state, this);
+    FrmFoodEdit edit(m_state, m_main.Window());
     edit.exec();
 }
 
-void FrmMain::MnuWriteFoodClick() {
+void FileCommands::MnuWriteFoodClick() {
     if (MsgBox(QStringLiteral("飼料成分ファイルを更新します。"), kMbOkCancel, QStringLiteral("成分ファイル更新")) == kIdOk)
-        SaveFoodFile();
+        m_main.SaveFoodFile();
 }
 
 // True when there is nothing unsaved in the library or the user goes on without it.
-bool FrmMain::MayDropFoodChanges() {
+bool FileCommands::MayDropFoodChanges() {
     if (!m_state.FoodChanged) return true;
     return MsgBox(QStringLiteral("飼料成分の変更を記憶してません.\n処理を続けますか？"), kMbYesNo | kMbQuestion,
                   QStringLiteral("確認")) == kIdYes;
@@ -85,7 +83,7 @@ bool FrmMain::MayDropFoodChanges() {
 
 // The library is replaced only by a file that could be read; otherwise the library and the
 // file in use stay as they were, so nothing is lost or later saved over the wrong file.
-bool FrmMain::TakeFoodFile(const std::string& path) {
+bool FileCommands::TakeFoodFile(const std::string& path) {
     FoodFileFault fault;
     FoodFileLoss loss;
     const FileStatus st = ReadFoodFile(path, m_state.FoodTable, &fault, &loss);
@@ -101,9 +99,9 @@ bool FrmMain::TakeFoodFile(const std::string& path) {
     return true;
 }
 
-void FrmMain::MnuNewFoodFileClick() {
+void FileCommands::MnuNewFoodFileClick() {
     if (!MayDropFoodChanges()) return;
-    const auto path = AskFile(this, FileKind::Food, FileDialogMode::Save, QStringLiteral("新規飼料成分ファイル作成"),
+    const auto path = AskFile(m_main.Window(), FileKind::Food, FileDialogMode::Save, QStringLiteral("新規飼料成分ファイル作成"),
                               QStringLiteral("新規.ZKF"));
     if (!path) return;
     if (ReplaceFile(*path, "") != FileStatus::Ok) {
@@ -113,16 +111,16 @@ void FrmMain::MnuNewFoodFileClick() {
     TakeFoodFile(*path);
 }
 
-void FrmMain::MnuChangeFoodFileClick() {
+void FileCommands::MnuChangeFoodFileClick() {
     if (!MayDropFoodChanges()) return;
-    const auto path = AskFile(this, FileKind::Food, FileDialogMode::Open, QStringLiteral("飼料成分ファイル読込"),
+    const auto path = AskFile(m_main.Window(), FileKind::Food, FileDialogMode::Open, QStringLiteral("飼料成分ファイル読込"),
                               QStr(m_state.CurrentFoodFile));
     if (path) TakeFoodFile(*path);
 }
 
 // A new design file does not touch the ration in memory nor whether it is saved.
-void FrmMain::MnuNewSekkeiFileClick() {
-    const auto path = AskFile(this, FileKind::Sekkei, FileDialogMode::Save, QStringLiteral("新規設計ファイル作成"),
+void FileCommands::MnuNewSekkeiFileClick() {
+    const auto path = AskFile(m_main.Window(), FileKind::Sekkei, FileDialogMode::Save, QStringLiteral("新規設計ファイル作成"),
                               QStringLiteral("新規.ZKP"));
     if (!path) return;
     if (MakeSekkeiFile(*path) != FileStatus::Ok) {
@@ -134,8 +132,8 @@ void FrmMain::MnuNewSekkeiFileClick() {
 }
 
 // The design book reads the file when it next opens.
-void FrmMain::MnuChangeSekkeiFileClick() {
-    const auto path = AskFile(this, FileKind::Sekkei, FileDialogMode::Open, QStringLiteral("設計ファイル読込"),
+void FileCommands::MnuChangeSekkeiFileClick() {
+    const auto path = AskFile(m_main.Window(), FileKind::Sekkei, FileDialogMode::Open, QStringLiteral("設計ファイル読込"),
                               QStr(m_state.CurrentSekkeiFile));
     if (!path) return;
     (void)RemoveStaleTemporaries(*path); // written in place, so no later save removes them
