@@ -18,7 +18,6 @@ namespace {
 const char* const kRatioKeys[14] = {"cost",  "NR",    "DM_BW", "LDM_DM", "CP_DM",  "DCP_DM", "TDN_DM",
                                     "DE_DM", "ME_DM", "Ca_DM", "P_DM",   "CF_DM",  "ADF_DM", "NDF_DM"};
 const char* const kNrRowKeys[4] = {"", "basal", "prod", "total"};
-const char* const kNrColumnKeys[5] = {"", "NR", "DMBW", "TDNBW", "DCPW"};
 const char* Key(int value) { return kNutrientTable[value].Json; }
 // MixValue 0 is the total amount, 1..12 the composition.
 const char* MixKey(int i) { return i == 0 ? "amount" : Key(i); }
@@ -197,10 +196,9 @@ std::string DesignText(const DesignResult& d) {
         out += "\n";
     }
     for (int r = 0; r <= 6; ++r) out += PadRight(kResult2RowHeads[r], 8) + PadLeft(Result2CellText(s, r), 12) + "\n";
-    const char* hojoRows[5] = {"", "NR", "DM/BW", "TDN/BW", "DCP/W"};
     out += PadRight("", 8) + PadLeft("基礎", 18) + PadLeft("生産", 18) + PadLeft("全体", 18) + "\n";
     for (int r = 1; r <= 4; ++r) {
-        out += PadRight(hojoRows[r], 8);
+        out += PadRight(kHojoRowNames[r].Key, 8);
         for (int col = 1; col <= 3; ++col) out += PadLeft(HojoCellText(s, r, col), 18);
         out += "\n";
     }
@@ -220,7 +218,7 @@ std::string DesignCsvHeader() {
         for (const char* col : {"req_", "sup_", "suf_"}) out += std::string(",") + col + Key(r);
     for (const char* k : kRatioKeys) out += std::string(",") + k;
     for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 3; ++r) out += std::string(",") + kNrColumnKeys[c] + "_" + kNrRowKeys[r];
+        for (int r = 1; r <= 3; ++r) out += std::string(",") + kHojoRowNames[c].Json + "_" + kNrRowKeys[r];
     for (int i = 0; i <= kFoodValues; ++i) out += std::string(",mix_") + MixKey(i);
     return out + "\n";
 }
@@ -267,8 +265,8 @@ std::string DesignJson(const DesignResult& d) {
     for (int r = 1; r <= 3; ++r) {
         Json& part = nr[kNrRowKeys[r]];
         for (int col = 1; col <= 4; ++col) {
-            part[kNrColumnKeys[col]] = NrValue(s.NrTable, r, col);
-            part[std::string(kNrColumnKeys[col]) + "_text"] = HojoCellText(s, col, r);
+            part[kHojoRowNames[col].Json] = NrValue(s.NrTable, r, col);
+            part[std::string(kHojoRowNames[col].Json) + "_text"] = HojoCellText(s, col, r);
         }
     }
     Json& mix = out["mix"];

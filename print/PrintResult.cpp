@@ -164,8 +164,6 @@ void FibreLine(const RatioList& r, PrintTarget& t) {
     t.EndLine();
 }
 
-const char* const kRatioLabels[5] = {"", "N R", "DM/BW", "TDN/BW", "DCP/W"};
-
 void RatioTable(const NrTable& nr, PrintTarget& t) {
     const char* heads[] = {"    基 礎", "    生 産", "    合 計"};
     for (int part = 0; part < 3; ++part) {
@@ -176,7 +174,7 @@ void RatioTable(const NrTable& nr, PrintTarget& t) {
     DashLine(t, 71);
     for (int r = 1; r <= 4; ++r) {
         t.Spaces(3);
-        t.Print(QString::fromLatin1(kRatioLabels[r]));
+        t.Print(QString::fromLatin1(kHojoRowNames[r].Printed));
         for (int part = 1; part <= 3; ++part) {
             t.Tab(16 + 20 * (part - 1));
             t.Print(QStr(FormatNumber(nr[part][r], "00.00", NrDigits(part, r))));
