@@ -2,6 +2,7 @@
 #include "calc/CalcRation.h"
 
 #include "state/Numbers.h"
+#include "state/Ration.h"
 
 #include <cmath>
 
@@ -193,9 +194,9 @@ void CalcRation(AppState& s) {
 
     Supply all, basal, production;
     for (int n = 1; n <= kSlots; ++n) all.Add(s.KyuyoTable[n]);
-    for (int j = 1; j <= 10; ++j) {
-        basal.AddHalf(s.KyuyoTable[j]);
-        production.AddHalf(s.KyuyoTable[j + 10]);
+    for (int row = 0; row < kGridRows; ++row) {
+        basal.AddHalf(s.KyuyoTable[SlotOfCell(1, row)]);
+        production.AddHalf(s.KyuyoTable[SlotOfCell(2, row)]);
     }
 
     const double supply[] = {all.DM, all.CP, all.DCP, all.TDN, all.DE, all.ME, all.Ca, all.P};

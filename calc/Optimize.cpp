@@ -109,7 +109,7 @@ void AddRatioRows(const AppState& s, const OptimizeBounds& b, Model& m) {
     if (b.LimitNR) {
         for (const bool upper : {false, true}) {
             const double bound = upper ? kNRHigh : kNRLow;
-            Row r{RowKind::NR, "NR", {}, {}, {}, {}, {}};
+            Row r{RowKind::NR, kHojoRowNames[HojoNR].Key, {}, {}, {}, {}, {}};
             for (int n : m.Slots)
                 r.Coef.push_back(1000 * PerKg(s.KyuyoTable[n], TDN) - (1 + bound) * PerKg(s.KyuyoTable[n], DCP));
             (upper ? r.Hi : r.Lo) = 0.0;
@@ -118,7 +118,7 @@ void AddRatioRows(const AppState& s, const OptimizeBounds& b, Model& m) {
         }
     }
     if (b.LimitDMBW && s.Cow.BW > 0) {
-        Row r{RowKind::DMBW, "DM/BW", {}, kDMBWLow, kDMBWHigh, Num(kDMBWLow) + "%", Num(kDMBWHigh) + "%"};
+        Row r{RowKind::DMBW, kHojoRowNames[HojoDMBW].Key, {}, kDMBWLow, kDMBWHigh, Num(kDMBWLow) + "%", Num(kDMBWHigh) + "%"};
         for (int n : m.Slots) r.Coef.push_back(100 * PerKg(s.KyuyoTable[n], DM) / s.Cow.BW);
         m.Rows.push_back(std::move(r));
     }

@@ -16,7 +16,8 @@ const char* const kResultRowHeads[9] = {"",
                                         kNutrientTable[ME].RowHead,
                                         kNutrientTable[Ca].RowHead,
                                         kNutrientTable[P].RowHead};
-const char* const kResult2RowHeads[7] = {" N  R", "D M/BW", "LDM/DM", "C F/DM", "ADF/DM", "NDF/DM", " 価 格"};
+const char* const kResult2RowHeads[7] = {kHojoRowNames[HojoNR].Cell, kHojoRowNames[HojoDMBW].Cell, "LDM/DM", "C F/DM",
+                                         "ADF/DM", "NDF/DM", " 価 格"};
 
 namespace {
 

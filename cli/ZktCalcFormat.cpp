@@ -7,6 +7,8 @@
 #include "state/Nutrients.h"
 #include "state/Text.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cstdio>
 
@@ -16,19 +18,79 @@ namespace {
 const char* const kRatioKeys[14] = {"cost",  "NR",    "DM_BW", "LDM_DM", "CP_DM",  "DCP_DM", "TDN_DM",
                                     "DE_DM", "ME_DM", "Ca_DM", "P_DM",   "CF_DM",  "ADF_DM", "NDF_DM"};
 const char* const kNrRowKeys[4] = {"", "basal", "prod", "total"};
-const char* const kNrColumnKeys[5] = {"", "NR", "DMBW", "TDNBW", "DCPW"};
 const char* Key(int value) { return kNutrientTable[value].Json; }
 // MixValue 0 is the total amount, 1..12 the composition.
 const char* MixKey(int i) { return i == 0 ? "amount" : Key(i); }
 
-// Values the calculation holds in single precision print as the float they are.
-std::string RatioNumber(const RatioList& r, int i) {
-    return IsSingleRatio(i) ? ShortestSingle(static_cast<float>(r[i])) : ShortestDouble(r[i]);
+using Json = nlohmann::ordered_json;
+// Text from a file that is not UTF-8 still gives a valid document.
+constexpr auto kInvalidUtf8 = Json::error_handler_t::replace;
+
+// A value held in single precision enters the document as the double its shortest text
+// reads back as: a reader gets 0.1, not 0.10000000149011612, and that text is what is
+// written, since no shorter text reads back as the same double.
+Json Single(float v) {
+    const std::string text = ShortestSingle(v);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
 }
-std::string NrNumber(const NrTable& t, int row, int column) {
-    return IsSingleNr(row, column) ? ShortestSingle(static_cast<float>(t[row][column]))
-                                   : ShortestDouble(t[row][column]);
+
+// The library writes a whole double as 3.0 and chooses exponents by its own rule; here every
+// number is the shortest text that reads back, as in the CSV output. Strings, booleans and
+// the rest go through the library's one writer, reused for the whole document.
+class Writer {
+public:
+    explicit Writer(std::string& out)
+        : m_out(out), m_library(nlohmann::detail::output_adapter<char, std::string>(out), ' ', kInvalidUtf8) {}
+
+    void Write(const Json& j) {
+        switch (j.type()) {
+        case Json::value_t::object: {
+            char sep = '{';
+            for (const auto& item : j.items()) {
+                m_out += sep;
+                m_library.dump(Json(item.key()), false, false, 0);
+                m_out += ':';
+                Write(item.value());
+                sep = ',';
+            }
+            m_out += sep == '{' ? "{}" : "}";
+            return;
+        }
+        case Json::value_t::array: {
+            char sep = '[';
+            for (const Json& item : j) {
+                m_out += sep;
+                Write(item);
+                sep = ',';
+            }
+            m_out += sep == '[' ? "[]" : "]";
+            return;
+        }
+        case Json::value_t::number_float: m_out += ShortestDouble(j.get<double>()); return;
+        default: m_library.dump(j, false, false, 0);
+        }
+    }
+
+private:
+    std::string& m_out;
+    nlohmann::detail::serializer<Json> m_library;
+};
+
+std::string Dump(const Json& j) {
+    std::string out;
+    Writer(out).Write(j);
+    return out;
 }
+
+// Values the calculation holds in single precision are the float they are.
+Json RatioValue(const RatioList& r, int i) { return IsSingleRatio(i) ? Single(static_cast<float>(r[i])) : Json(r[i]); }
+Json NrValue(const NrTable& t, int row, int column) {
+    return IsSingleNr(row, column) ? Single(static_cast<float>(t[row][column])) : Json(t[row][column]);
+}
+std::string RatioNumber(const RatioList& r, int i) { return Dump(RatioValue(r, i)); }
+std::string NrNumber(const NrTable& t, int row, int column) { return Dump(NrValue(t, row, column)); }
 
 // Terminal columns of a text: a double-byte character of code page 932 is a full-width one.
 size_t Columns(const std::string& text) { return Cp932Length(text).value_or(text.size()); }
@@ -117,27 +179,7 @@ std::string VisibleText(std::string_view text) {
     return out;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
+std::string JsonString(const std::string& text) { return Json(text).dump(-1, ' ', false, kInvalidUtf8); }
 
 std::string DesignText(const DesignResult& d) {
     const AppState& s = d.State;
@@ -154,10 +196,9 @@ std::string DesignText(const DesignResult& d) {
         out += "\n";
     }
     for (int r = 0; r <= 6; ++r) out += PadRight(kResult2RowHeads[r], 8) + PadLeft(Result2CellText(s, r), 12) + "\n";
-    const char* hojoRows[5] = {"", "NR", "DM/BW", "TDN/BW", "DCP/W"};
     out += PadRight("", 8) + PadLeft("基礎", 18) + PadLeft("生産", 18) + PadLeft("全体", 18) + "\n";
     for (int r = 1; r <= 4; ++r) {
-        out += PadRight(hojoRows[r], 8);
+        out += PadRight(kHojoRowNames[r].Key, 8);
         for (int col = 1; col <= 3; ++col) out += PadLeft(HojoCellText(s, r, col), 18);
         out += "\n";
     }
@@ -177,7 +218,7 @@ std::string DesignCsvHeader() {
         for (const char* col : {"req_", "sup_", "suf_"}) out += std::string(",") + col + Key(r);
     for (const char* k : kRatioKeys) out += std::string(",") + k;
     for (int c = 1; c <= 4; ++c)
-        for (int r = 1; r <= 3; ++r) out += std::string(",") + kNrColumnKeys[c] + "_" + kNrRowKeys[r];
+        for (int r = 1; r <= 3; ++r) out += std::string(",") + kHojoRowNames[c].Json + "_" + kNrRowKeys[r];
     for (int i = 0; i <= kFoodValues; ++i) out += std::string(",mix_") + MixKey(i);
     return out + "\n";
 }
@@ -199,52 +240,50 @@ std::string DesignCsvRow(const DesignResult& d) {
 std::string DesignJson(const DesignResult& d) {
     const AppState& s = d.State;
     const CowStates& c = s.Cow;
-    std::string out = "{\"no\":" + std::to_string(d.No) + ",\"title\":" + JsonString(d.Title);
-    out += ",\"cow\":{\"BW\":" + ShortestDouble(c.BW) + ",\"San\":" + ShortestDouble(c.San) +
-           ",\"Milk\":" + ShortestDouble(c.Milk) + ",\"Nin\":" + std::to_string(c.Nin) +
-           ",\"DG\":" + ShortestSingle(c.DG) + "}";
-    out += ",\"nutrients\":[";
+    Json out;
+    out["no"] = d.No;
+    out["title"] = d.Title;
+    out["cow"] = {{"BW", c.BW}, {"San", c.San}, {"Milk", c.Milk}, {"Nin", c.Nin}, {"DG", Single(c.DG)}};
+    Json nutrients = Json::array();
     for (int r = 1; r <= kNutrients; ++r) {
-        if (r > 1) out += ",";
-        out += "{\"name\":" + JsonString(Key(r));
-        const char* keys[4] = {"", "req", "sup", "suf"};
-        for (int col = 1; col <= 3; ++col)
-            out += std::string(",\"") + keys[col] + "\":" + ShortestDouble(s.ResultTable[r][col]);
-        if (r > 1) out += ",\"content\":" + ShortestDouble(s.RatioList[r + 2]);
-        out += ",\"text\":{";
-        const char* texts[5] = {"", "req", "sup", "suf", "content"};
-        for (int col = 1; col <= 4; ++col)
-            out += std::string(col > 1 ? "," : "") + "\"" + texts[col] + "\":" + JsonString(ResultCellText(s, r, col));
-        out += "}}";
+        Json n;
+        n["name"] = Key(r);
+        const char* keys[5] = {"", "req", "sup", "suf", "content"};
+        for (int col = 1; col <= 3; ++col) n[keys[col]] = s.ResultTable[r][col];
+        if (r > 1) n["content"] = s.RatioList[r + 2];
+        Json& texts = n["text"];
+        for (int col = 1; col <= 4; ++col) texts[keys[col]] = ResultCellText(s, r, col);
+        nutrients.push_back(std::move(n));
     }
-    out += "],\"ratios\":{";
-    for (int i = 0; i <= 13; ++i) out += std::string(i ? "," : "") + "\"" + kRatioKeys[i] + "\":" + RatioNumber(s.RatioList, i);
-    out += "},\"ratio_texts\":{";
+    out["nutrients"] = std::move(nutrients);
+    Json& ratios = out["ratios"];
+    for (int i = 0; i <= 13; ++i) ratios[kRatioKeys[i]] = RatioValue(s.RatioList, i);
+    Json& ratioTexts = out["ratio_texts"];
     const int rowOfRatio[7] = {1, 2, 3, 11, 12, 13, 0};
-    for (int r = 0; r <= 6; ++r)
-        out += std::string(r ? "," : "") + "\"" + kRatioKeys[rowOfRatio[r]] + "\":" + JsonString(Result2CellText(s, r));
-    out += "},\"nr_table\":{";
+    for (int r = 0; r <= 6; ++r) ratioTexts[kRatioKeys[rowOfRatio[r]]] = Result2CellText(s, r);
+    Json& nr = out["nr_table"];
     for (int r = 1; r <= 3; ++r) {
-        out += std::string(r > 1 ? "," : "") + "\"" + kNrRowKeys[r] + "\":{";
-        for (int col = 1; col <= 4; ++col)
-            out += std::string(col > 1 ? "," : "") + "\"" + kNrColumnKeys[col] + "\":" + NrNumber(s.NrTable, r, col) +
-                   ",\"" + kNrColumnKeys[col] + "_text\":" + JsonString(HojoCellText(s, col, r));
-        out += "}";
+        Json& part = nr[kNrRowKeys[r]];
+        for (int col = 1; col <= 4; ++col) {
+            part[kHojoRowNames[col].Json] = NrValue(s.NrTable, r, col);
+            part[std::string(kHojoRowNames[col].Json) + "_text"] = HojoCellText(s, col, r);
+        }
     }
-    out += "},\"mix\":{";
-    for (int i = 0; i <= 12; ++i) out += std::string(i ? "," : "") + "\"" + MixKey(i) + "\":" + ShortestSingle(s.MixValue[i]);
-    out += "},\"cost\":" + ShortestSingle(static_cast<float>(s.RatioList[0]));
-    out += ",\"cost_text\":" + JsonString(Result2CellText(s, 6));
-    out += ",\"feeds\":[";
-    bool first = true;
+    Json& mix = out["mix"];
+    for (int i = 0; i <= kFoodValues; ++i) mix[MixKey(i)] = Single(s.MixValue[i]);
+    out["cost"] = Single(static_cast<float>(s.RatioList[0]));
+    out["cost_text"] = Result2CellText(s, 6);
+    Json feeds = Json::array();
     EachFedSlot(s, [&](int n, const KyuyoSlot& k) {
-        out += std::string(first ? "" : ",") + "{\"slot\":" + std::to_string(n) + ",\"name\":" + JsonString(RTrimCtl(k.Name)) +
-               ",\"amount\":" + ShortestSingle(k.Value[Amount]) + ",\"amount_text\":" + JsonString(KyuyoAmountText(s, n)) +
-               ",\"pack_size\":" + ShortestSingle(s.CostTable[n].PackSize) +
-               ",\"pack_price\":" + ShortestSingle(s.CostTable[n].PackPrice) + "}";
-        first = false;
+        feeds.push_back({{"slot", n},
+                         {"name", RTrimCtl(k.Name)},
+                         {"amount", Single(k.Value[Amount])},
+                         {"amount_text", KyuyoAmountText(s, n)},
+                         {"pack_size", Single(s.CostTable[n].PackSize)},
+                         {"pack_price", Single(s.CostTable[n].PackPrice)}});
     });
-    return out + "]}";
+    out["feeds"] = std::move(feeds);
+    return Dump(out);
 }
 
 namespace {
@@ -261,11 +300,10 @@ const char* StatusKey(OptimizeStatus s) {
     return "failed";
 }
 
-std::string SufficiencyJson(const AppState& s) {
-    std::string out = "{";
-    for (int r = 1; r <= kNutrients; ++r)
-        out += std::string(r > 1 ? "," : "") + "\"" + Key(r) + "\":" + ShortestDouble(s.ResultTable[r][3]);
-    return out + "}";
+Json Sufficiency(const AppState& s) {
+    Json out = Json::object();
+    for (int r = 1; r <= kNutrients; ++r) out[Key(r)] = s.ResultTable[r][3];
+    return out;
 }
 
 } // namespace
@@ -293,21 +331,24 @@ std::string OptimizeText(const OptimizeReport& r) {
 
 std::string OptimizeJson(const OptimizeReport& r) {
     const OptimizeResult& res = r.Result;
-    std::string out = std::string("{\"feasible\":") + (res.Feasible() ? "true" : "false") + ",\"status\":\"" +
-                      StatusKey(res.Status) + "\",\"message\":" + JsonString(res.Message) + ",\"slots\":[";
-    bool first = true;
+    Json out;
+    out["feasible"] = res.Feasible();
+    out["status"] = StatusKey(res.Status);
+    out["message"] = res.Message;
+    Json slots = Json::array();
     EachFedSlot(r.Before, [&](int n, const KyuyoSlot& k) {
-        out += std::string(first ? "" : ",") + "{\"slot\":" + std::to_string(n) + ",\"name\":" + JsonString(RTrimCtl(k.Name)) +
-               ",\"current\":" + ShortestSingle(k.Value[Amount]) +
-               ",\"proposed\":" + ShortestSingle(r.After.KyuyoTable[n].Value[Amount]) + "}";
-        first = false;
+        slots.push_back({{"slot", n},
+                         {"name", RTrimCtl(k.Name)},
+                         {"current", Single(k.Value[Amount])},
+                         {"proposed", Single(r.After.KyuyoTable[n].Value[Amount])}});
     });
-    out += "],\"sufficiency_before\":" + SufficiencyJson(r.Before) + ",\"sufficiency_after\":" + SufficiencyJson(r.After);
-    out += ",\"cost_before\":" + ShortestSingle(static_cast<float>(r.Before.RatioList[0]));
-    out += ",\"cost_after\":" + ShortestSingle(static_cast<float>(r.After.RatioList[0]));
-    out += ",\"conflicts\":[";
-    for (size_t i = 0; i < res.Conflicts.size(); ++i) out += (i ? "," : "") + JsonString(res.Conflicts[i]);
-    return out + "]}\n";
+    out["slots"] = std::move(slots);
+    out["sufficiency_before"] = Sufficiency(r.Before);
+    out["sufficiency_after"] = Sufficiency(r.After);
+    out["cost_before"] = Single(static_cast<float>(r.Before.RatioList[0]));
+    out["cost_after"] = Single(static_cast<float>(r.After.RatioList[0]));
+    out["conflicts"] = res.Conflicts;
+    return Dump(out) + "\n";
 }
 
 std::string LibraryCsv(const FoodTable& table) {
@@ -325,15 +366,17 @@ std::string LibraryCsv(const FoodTable& table) {
 }
 
 std::string LibraryJson(const FoodTable& table) {
+    // One feed a line, so that a library reads line by line in a terminal.
     std::string out = "[";
     bool first = true;
     for (int code = 1; code <= kFoods; ++code) {
         const FoodRecord& f = table[code];
         if (TrimBlanks(f.FoodName).empty()) continue;
-        out += std::string(first ? "" : ",\n") + "{\"code\":" + std::to_string(code) + ",\"name\":" + JsonString(f.FoodName);
-        for (int i = 1; i <= kFoodValues; ++i)
-            out += std::string(",\"") + Key(i) + "\":" + (f.FoodValue[i] ? ShortestSingle(*f.FoodValue[i]) : "null");
-        out += "}";
+        Json feed;
+        feed["code"] = code;
+        feed["name"] = f.FoodName;
+        for (int i = 1; i <= kFoodValues; ++i) feed[Key(i)] = f.FoodValue[i] ? Single(*f.FoodValue[i]) : Json();
+        out += (first ? "" : ",\n") + Dump(feed);
         first = false;
     }
     return out + "]\n";

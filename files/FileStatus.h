@@ -18,6 +18,4 @@ enum class FileStatus {
     OutOfRange,  // a design number outside 1..300
 };
 
-const char* FileStatusText(FileStatus s);
-
 } // namespace zkt

@@ -16,23 +16,6 @@
 
 namespace zkt {
 
-const char* FileStatusText(FileStatus s) {
-    switch (s) {
-    case FileStatus::Ok: return "ok";
-    case FileStatus::NotFound: return "file not found";
-    case FileStatus::OpenFailed: return "cannot open file";
-    case FileStatus::ReadFailed: return "cannot read file";
-    case FileStatus::WriteFailed: return "cannot write file";
-    case FileStatus::ReadOnly: return "file is write-protected";
-    case FileStatus::TooLarge: return "file too large for its kind";
-    case FileStatus::Unencodable: return "text not representable in code page 932";
-    case FileStatus::LineBreak: return "text holding a line break or NUL";
-    case FileStatus::BadFormat: return "not a file of the expected form";
-    case FileStatus::OutOfRange: return "number out of range";
-    }
-    return "unknown";
-}
-
 Fd::~Fd() {
     if (m_fd >= 0) ::close(m_fd);
 }

@@ -4,6 +4,7 @@
 #include "calc/CalcRation.h"
 #include "state/Numbers.h"
 #include "state/Nutrients.h"
+#include "state/Ration.h"
 #include "state/Text.h"
 #include "ui/toolkit/PrintTarget.h"
 #include "ui/toolkit/QtText.h"
@@ -49,10 +50,11 @@ struct Fed {
     QString name, amount;
 };
 
-std::vector<Fed> FedFeeds(const AppState& s, int first) {
+// The fed feeds of one grid's half of the ration, in slot order.
+std::vector<Fed> FedFeeds(const AppState& s, int grid) {
     std::vector<Fed> out;
-    for (int n = first; n < first + 10; ++n) {
-        const KyuyoSlot& k = s.KyuyoTable[n];
+    for (int row = 0; row < kGridRows; ++row) {
+        const KyuyoSlot& k = s.KyuyoTable[SlotOfCell(grid, row)];
         if (k.Value[Amount] > 0) out.push_back({printout::SlotName(k), Formatted(k.Value[Amount], "##0.00", 7)});
     }
     return out;
@@ -89,7 +91,7 @@ void FeedLines(const AppState& s, PrintTarget& t) {
     t.EndLine();
     HalfRules(t);
 
-    const std::vector<Fed> left = FedFeeds(s, 1), right = FedFeeds(s, 11);
+    const std::vector<Fed> left = FedFeeds(s, 1), right = FedFeeds(s, 2);
     for (std::size_t k = 0; k < left.size() || k < right.size(); ++k) {
         if (k < left.size()) FedEntry(t, left[k], 0, 43);
         if (k < right.size()) FedEntry(t, right[k], 53, 92);
@@ -162,8 +164,6 @@ void FibreLine(const RatioList& r, PrintTarget& t) {
     t.EndLine();
 }
 
-const char* const kRatioLabels[5] = {"", "N R", "DM/BW", "TDN/BW", "DCP/W"};
-
 void RatioTable(const NrTable& nr, PrintTarget& t) {
     const char* heads[] = {"    基 礎", "    生 産", "    合 計"};
     for (int part = 0; part < 3; ++part) {
@@ -174,7 +174,7 @@ void RatioTable(const NrTable& nr, PrintTarget& t) {
     DashLine(t, 71);
     for (int r = 1; r <= 4; ++r) {
         t.Spaces(3);
-        t.Print(QString::fromLatin1(kRatioLabels[r]));
+        t.Print(QString::fromLatin1(kHojoRowNames[r].Printed));
         for (int part = 1; part <= 3; ++part) {
             t.Tab(16 + 20 * (part - 1));
             t.Print(QStr(FormatNumber(nr[part][r], "00.00", NrDigits(part, r))));

@@ -39,7 +39,8 @@ void RecordingTarget::EndLine() {
     m_x = 0;
 }
 
-void RecordingTarget::Line(double, double, double, double, bool) { ++m_drawnLines; }
+// The printouts draw their rules as text; a drawn line has nothing to record.
+void RecordingTarget::Line(double, double, double, double, bool) {}
 
 void RecordingTarget::Cls() {
     m_lines.clear();

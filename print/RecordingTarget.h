@@ -48,7 +48,6 @@ public:
     // The item of line i that holds `text`, or nullptr.
     const Item* Find(std::size_t line, const QString& text) const;
     int Documents() const { return m_docs; }
-    int LinesDrawn() const { return m_drawnLines; }
     const QString& FontName() const { return m_font; }
 
     // Columns a text takes: one for an ASCII or half-width kana character, two otherwise.
@@ -65,7 +64,6 @@ private:
     std::vector<struct Line> m_lines;
     struct Line m_open;
     int m_docs = 0;
-    int m_drawnLines = 0;
 };
 
 } // namespace zkt

@@ -7,13 +7,33 @@
 namespace zkt {
 namespace {
 
-// A conversion descriptor opened once per direction; iconv_open costs far more than
-// converting a name, and the program has one thread.
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+// The two conversion descriptors of one thread, opened at its first conversion and closed
+// when it ends. iconv_open costs far more than converting a name, so they are kept; a
+// descriptor holds conversion state, so no two threads (a test's, a tool's, a fuzzer's)
+// may share one.
+class Descriptors {
+public:
+    Descriptors() : m_toCp932(iconv_open("CP932", "UTF-8")), m_fromCp932(iconv_open("UTF-8", "CP932")) {}
+    ~Descriptors() {
+        for (iconv_t cd : {m_toCp932, m_fromCp932})
+            if (cd != kNoDescriptor) iconv_close(cd);
+    }
+    Descriptors(const Descriptors&) = delete;
+    Descriptors& operator=(const Descriptors&) = delete;
+
+    iconv_t Get(bool encode) const { return encode ? m_toCp932 : m_fromCp932; }
+
+private:
+    iconv_t m_toCp932, m_fromCp932;
+};
+
+// The calling thread's descriptor for one direction, in its initial state.
 iconv_t Descriptor(bool encode) {
-    static iconv_t toCp932 = iconv_open("CP932", "UTF-8");
-    static iconv_t fromCp932 = iconv_open("UTF-8", "CP932");
-    iconv_t cd = encode ? toCp932 : fromCp932;
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    thread_local const Descriptors descriptors;
+    iconv_t cd = descriptors.Get(encode);
+    if (cd != kNoDescriptor) iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return cd;
 }
 
@@ -23,7 +43,7 @@ bool Convert(bool encode, std::string_view in, std::string& out,
              size_t* consumed = nullptr) {
     out.clear();
     iconv_t cd = Descriptor(encode);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    if (cd == kNoDescriptor) return false;
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
     bool ok = true;

@@ -37,6 +37,21 @@ inline constexpr std::array<NutrientName, kFoodValues + 1> kNutrientTable = {{
 enum HojoRow : int { HojoNR = 1, HojoDMBW, HojoTDNBW, HojoDCPW };
 enum RationPart : int { BasalPart = 1, ProductionPart, WholePart };
 
+// How each place writes the name of an auxiliary-table row, HojoRow order (1..4).
+struct HojoRowName {
+    const char* Cell;    // " N  R": the auxiliary table, the main window's ratio grid, the least-cost dialog
+    const char* Printed; // "N R": the result printout
+    const char* Key;     // "NR": messages and the command-line tool's text
+    const char* Json;    // "NR": the command-line tool's field names
+};
+inline constexpr std::array<HojoRowName, 5> kHojoRowNames = {{
+    {"", "", "", ""},
+    {" N  R", "N R", "NR", "NR"},
+    {"D M/BW", "DM/BW", "DM/BW", "DMBW"},
+    {"TDN/BW", "TDN/BW", "TDN/BW", "TDNBW"},
+    {"DCP/ W", "DCP/W", "DCP/W", "DCPW"},
+}};
+
 // The reference range of a row of the auxiliary table for one part of the ration; a range
 // that is not set shows as blanks.
 struct ReferenceRange {

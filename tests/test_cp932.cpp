@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace zkt;
 
 namespace {
@@ -70,4 +74,23 @@ TEST(Cp932, FitFieldPadsAndCutsOnCharacterBoundary) {
     EXPECT_EQ(FitCp932Field("abc", 5), "abc  ");
     EXPECT_EQ(FitCp932Field("", 3), "   ");
     EXPECT_EQ(FitCp932Field(std::string(40, 'x'), 34), std::string(34, 'x'));
+}
+
+// A tool or a fuzzer may convert on several threads at once; each must get its own
+// conversion, not a share of another thread's half-done one.
+TEST(Cp932, ThreadsConvertAtTheSameTime) {
+    std::string utf8;
+    for (int i = 0; i < 200; ++i) utf8 += "乾草ソ表ｱ配合飼料 ";
+    const std::string cp932 = EncodeCp932(utf8).value();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                if (EncodeCp932(utf8) != cp932) ++wrong;
+                if (DecodeCp932(cp932) != utf8) ++wrong;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
 }

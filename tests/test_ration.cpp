@@ -158,6 +158,19 @@ TEST(NutrientTable, EachSpellingOncePerValue) {
     EXPECT_STREQ(kNutrientTable[Price].Json, "price");
 }
 
+TEST(HojoRowNames, EachSpellingIsTheKeyWithBlanks) {
+    for (int row = HojoNR; row <= HojoDCPW; ++row) {
+        std::string cell = kHojoRowNames[row].Cell, printed = kHojoRowNames[row].Printed, json = kHojoRowNames[row].Key;
+        for (std::string* s : {&cell, &printed}) std::erase(*s, ' ');
+        std::erase(json, '/');
+        EXPECT_EQ(cell, kHojoRowNames[row].Key) << row;
+        EXPECT_EQ(printed, kHojoRowNames[row].Key) << row;
+        EXPECT_EQ(json, kHojoRowNames[row].Json) << row;
+    }
+    EXPECT_STREQ(kHojoRowNames[HojoNR].Cell, " N  R");
+    EXPECT_STREQ(kHojoRowNames[HojoDCPW].Cell, "DCP/ W");
+}
+
 TEST(ReferenceRanges, TextsAsTheTablesShowThem) {
     const char* expected[5][4] = {
         {},

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 
 using namespace zkt;
@@ -82,4 +85,39 @@ TEST(ZktCalcFormat, ControlCharactersAreShownEscaped) {
         EXPECT_EQ(shown, c.shown) << c.name;
         for (unsigned char b : shown) EXPECT_TRUE(b >= 0x20 && b != 0x7f) << c.name;
     }
+}
+
+// The JSON document holds a float as the double its shortest text reads back as; what is
+// written must still be the float's own shortest text, for floats of every magnitude, and
+// a name that is not UTF-8 must not make the document invalid.
+TEST(ZktCalcFormat, JsonWritesEveryFloatAsItsShortestText) {
+    std::uint32_t bits = 12345;
+    for (int round = 0; round < 40; ++round) {
+        FoodTable table;
+        std::vector<std::string> expected;
+        for (int code = 1; code <= kFoods; ++code) {
+            table[code].FoodName = "f";
+            for (int i = 1; i <= kFoodValues; ++i) {
+                float v = 0;
+                do {
+                    bits = bits * 1664525u + 1013904223u;
+                    v = std::bit_cast<float>(bits);
+                } while (!std::isfinite(v));
+                table[code].FoodValue[i] = v;
+                expected.push_back(ShortestSingle(v));
+            }
+        }
+        const std::string json = LibraryJson(table);
+        size_t at = 0, k = 0;
+        for (int code = 1; code <= kFoods; ++code)
+            for (int i = 1; i <= kFoodValues; ++i, ++k) {
+                at = json.find(':', i == 1 ? json.find("\"DM\"", at) : at);
+                const size_t end = json.find_first_of(",}", at);
+                ASSERT_EQ(json.substr(at + 1, end - at - 1), expected[k]) << code << " " << i;
+                at = end;
+            }
+    }
+    FoodTable odd;
+    odd[1].FoodName = "\xff\x81";
+    EXPECT_EQ(LibraryJson(odd).find('\xff'), std::string::npos);
 }

@@ -130,8 +130,8 @@ void FrmOptimize::CreateNutrientGrid() {
     GrdNutrient = MakeGrid(this, "GrdNutrient", QStringLiteral("栄養素の条件と充足率"), kCostRow + 1, kNutrientWidths, heads,
                            kLowerCol);
     for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, 0, QString::fromUtf8(kNutrientTable[i].RowHead));
-    GrdNutrient->SetTextMatrix(kNRRow, 0, QStringLiteral(" N  R"));
-    GrdNutrient->SetTextMatrix(kDMBWRow, 0, QStringLiteral("D M/BW"));
+    GrdNutrient->SetTextMatrix(kNRRow, 0, QString::fromUtf8(kHojoRowNames[HojoNR].Cell));
+    GrdNutrient->SetTextMatrix(kDMBWRow, 0, QString::fromUtf8(kHojoRowNames[HojoDMBW].Cell));
     GrdNutrient->SetTextMatrix(kCostRow, 0, QStringLiteral("価格 円/日"));
 }
 

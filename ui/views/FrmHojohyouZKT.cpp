@@ -3,6 +3,7 @@
 
 #include "calc/ResultText.h"
 #include "state/AppState.h"
+#include "state/Nutrients.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/MainRoutines.h"
@@ -16,7 +17,6 @@ namespace zkt {
 namespace {
 
 const char* const kHeads[4] = {"", "     基  礎", "     生  産", "     合  計"};
-const char* const kLabels[5] = {"", " N  R", "D M/BW", "TDN/BW", "DCP/ W"};
 
 } // namespace
 
@@ -41,7 +41,7 @@ void FrmHojohyouZKT::LayOutHojo() {
     for (int c = 1; c <= 3; ++c) GrdHojo->SetColWidth(c, 1800);
     GrdHojo->SetSizeTwips(6100 + 5 * TwipsPerPixelX(), 5 * GrdHojo->RowHeight(0) + 6 * TwipsPerPixelY());
     for (int c = 1; c <= 3; ++c) GrdHojo->SetTextMatrix(0, c, QString::fromUtf8(kHeads[c]));
-    for (int r = 1; r <= 4; ++r) GrdHojo->SetTextMatrix(r, 0, QString::fromUtf8(kLabels[r]));
+    for (int r = 1; r <= 4; ++r) GrdHojo->SetTextMatrix(r, 0, QString::fromUtf8(kHojoRowNames[r].Cell));
 }
 
 // The value cells, from the ratios of the last calculation.
