@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace zkt;
 using namespace zkt::test;
@@ -230,6 +232,25 @@ TEST_F(ClipWindowTest, DigitKeysStoreAnywhereInTheWindowOnce) {
     QTest::keyClick(Lower(), '6');
     EXPECT_EQ(Upper()->TextMatrix(1, 6), QStringLiteral("66.2")); // 2.58 + 1.76 kg of 6.56 kg
     EXPECT_EQ(Child<QComboBox>(Clip(), "cboClip")->currentText(), QStringLiteral("充足率"));
+}
+
+// A key pressed before the last is let go comes in a new event, which may lie at the
+// address of the last one: it is a new key all the same, acted on once.
+TEST_F(ClipWindowTest, ANewKeyAtTheAddressOfTheLastIsANewKey) {
+    StartWithWorkedExample();
+    {
+        ScriptedMsgBox none;
+        Release(8);
+    }
+    ChangeFeed(1, "稲わら", 3);
+    std::optional<QKeyEvent> press; // one place for both events
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE(slot);
+        ScriptedMsgBox box;
+        box.Answer(kIdNo, kQuestion);
+        press.emplace(QEvent::KeyPress, Qt::Key_0 + slot, Qt::NoModifier, QString::number(slot));
+        QApplication::sendEvent(Upper(), &*press);
+    }
 }
 
 TEST_F(ClipWindowTest, ViewSelectorShowsTheChosenColumnOfTheResults) {

@@ -361,14 +361,21 @@ void FrmClip::ShowClipOption() { ChkClip->setChecked(m_state.Settings.ClipOption
 // A key comes to the filter of each control it passes on its way up to the window; it is
 // acted on once, where it is first seen.
 bool FrmClip::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyRelease) m_keySeen = nullptr;
+    if (e->type() == QEvent::KeyRelease) m_keySeen = {};
     return ViewWindow::eventFilter(watched, e);
+}
+
+bool FrmClip::OnItsWayUp(QObject* watched, const QKeyEvent* e) const {
+    const auto* w = qobject_cast<const QWidget*>(watched);
+    return e == m_keySeen.event && e->timestamp() == m_keySeen.timestamp && m_keySeen.at && w &&
+           w->isAncestorOf(m_keySeen.at);
 }
 
 bool FrmClip::PreviewKey(QObject* watched, QKeyEvent* e) {
     if (ViewWindow::PreviewKey(watched, e)) return true;
-    if (e == m_keySeen) return false;
-    m_keySeen = e;
+    const bool again = OnItsWayUp(watched, e);
+    m_keySeen = {e, qobject_cast<QWidget*>(watched), e->timestamp()};
+    if (again) return false;
     const QString t = e->text();
     if (t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('8') &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))

@@ -6,6 +6,8 @@
 #include "state/ClipTable.h"
 #include "ui/views/ViewWindow.h"
 
+#include <QPointer>
+
 #include <array>
 
 class QAction;
@@ -66,7 +68,17 @@ private:
     void ReportClipText(const QString& path, const ClipFileText& text);
     AppState& m_state;
     ClipState& m_clip;
-    const QKeyEvent* m_keySeen = nullptr; // a key already previewed on its way up to the window
+    // The key last previewed, where it was last seen and when it was pressed. Qt hands a key
+    // a control leaves alone to the control's parent, the same event; a new key may come in
+    // a new event at the same address, but never first at a control above the one that last
+    // saw the old key, and a real one never with the old key's time.
+    struct SeenKey {
+        const QKeyEvent* event = nullptr;
+        QPointer<QWidget> at;
+        quint64 timestamp = 0;
+    };
+    SeenKey m_keySeen;
+    bool OnItsWayUp(QObject* watched, const QKeyEvent* e) const;
     std::array<double, kClipSlots + 1> m_colTwips{}; // the widths both grids' columns are laid out with
 
     QWidget* picMenu = nullptr;
