@@ -19,29 +19,25 @@ ViewCommands::ViewCommands(AppState& state, MainRoutines& main, const Items& ite
     connect(items.MnuClip, &QAction::triggered, this, &ViewCommands::MnuClipClick);
 }
 
-void ViewCommands::MnuHojoClick(bool checked) {
+// The tick opens the window, once; its removal closes it. Returns the window just opened.
+template <class View>
+View* ViewCommands::OpenOrClose(QPointer<View>& view, QAction* item, bool checked) {
     if (!checked) {
-        if (m_hojo) m_hojo->close();
-        return;
+        if (view) view->close();
+        return nullptr;
     }
-    if (m_hojo) return;
-    m_hojo = new FrmHojohyouZKT(m_state, m_main);
-    connect(m_hojo, &ViewWindow::Closed, this, [this] { m_items.MnuHojo->setChecked(false); });
-    m_addView(m_hojo);
-    m_hojo->show();
+    if (view) return nullptr;
+    view = new View(m_state, m_main);
+    connect(view, &ViewWindow::Closed, this, [item] { item->setChecked(false); });
+    m_addView(view);
+    view->show();
+    return view;
 }
 
+void ViewCommands::MnuHojoClick(bool checked) { OpenOrClose(m_hojo, m_items.MnuHojo, checked); }
+
 void ViewCommands::MnuGraphClick(bool checked) {
-    if (!checked) {
-        if (m_graph) m_graph->close();
-        return;
-    }
-    if (m_graph) return;
-    m_graph = new FrmGraph(m_state, m_main);
-    connect(m_graph, &ViewWindow::Closed, this, [this] { m_items.MnuGraph->setChecked(false); });
-    m_addView(m_graph);
-    m_graph->show();
-    m_graph->Redraw();
+    if (FrmGraph* graph = OpenOrClose(m_graph, m_items.MnuGraph, checked)) graph->Redraw();
 }
 
 void ViewCommands::MnuClipClick(bool checked) {

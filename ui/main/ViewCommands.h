@@ -35,6 +35,8 @@ private:
     void MnuHojoClick(bool checked);
     void MnuGraphClick(bool checked);
     void MnuClipClick(bool checked);
+    template <class View>
+    View* OpenOrClose(QPointer<View>& view, QAction* item, bool checked);
 
     Items m_items;
     std::function<void(QWidget*)> m_addView;
