@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/FileCommands.h"
 
-#include "calc/CalcRation.h"
 #include "files/FoodFile.h"
 #include "files/SafeFile.h"
 #include "files/SekkeiFile.h"
@@ -11,6 +10,7 @@
 #include "ui/toolkit/FileMessage.h"
 #include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/StateNotifier.h"
 
 #include <QAction>
 
@@ -60,7 +60,7 @@ void FileCommands::MnuTMRClick() {
         MsgBox(QStringLiteral("登録できる場所がありません。\r飼料リストに空きを作れば登録できるようになります。"));
         return;
     }
-    CalcRation(m_state);
+    m_main.Notifier().Recalculate(); // the mix of the ration as it stands
     FoodRecord mix;
     for (int i = 1; i <= kFoodValues; ++i) mix.FoodValue[i] = m_state.MixValue[i];
     m_state.EditEntry = mix;
