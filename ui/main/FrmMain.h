@@ -71,9 +71,7 @@ public:
     // Modeless views that close (and store their positions) before the settings are written.
     void AddView(QWidget* view) { m_views.emplace_back(view); }
 
-    AppState& State() { return m_state; }
     KyuyoPanel& Kyuyo() { return *m_kyuyo; }
-    const QString& ProgramDirectory() const { return m_programDir; }
     const QString& HelpFile() const { return m_helpFile; }
 
 protected:

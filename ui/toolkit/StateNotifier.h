@@ -23,8 +23,6 @@ class StateNotifier final : public QObject {
 public:
     explicit StateNotifier(AppState& state, QObject* parent = nullptr);
 
-    AppState& State() const { return m_state; }
-
     // Calculates the ration afresh from the state and tells every listener.
     void Recalculate(StateChanges changed = {});
     // Tells the listeners without calculating: the results were set some other way.
