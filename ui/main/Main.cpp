@@ -69,17 +69,14 @@ std::unique_ptr<FrmMain> Main(AppState& s, const QString& programDir) {
         if (!place.Seed) ReportSettingsText(s, SettingsPath(place.ReadDir), text);
         // An installed program's settings: what cannot be written where it is goes to the
         // user's data directory, once.
-        if (place.Seed && SeedDataDirectory(dir, s.Settings) != FileStatus::Ok)
-            MsgBox(QStringLiteral("設定をデータの保存先に写せません。\r") + dataDir, kMbExclamation);
+        if (place.Seed && SeedDataDirectory(dir, s.Settings) != FileStatus::Ok) ReportSettingsNotSeeded(dir);
         break;
     case SettingsRead::Missing:
         if (!FirstRun(s, dir)) return nullptr;
         break;
     case SettingsRead::Unreadable:
         // Never replaced by defaults: it may hold the user's settings behind a fault.
-        MsgBox(QStringLiteral("設定ファイルを読み込めません。\r") + QStr(SettingsPath(place.ReadDir)) +
-                   QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"),
-               kMbExclamation);
+        ReportSettingsNotRead(SettingsPath(place.ReadDir));
         s.Settings = FirstRunSettings(dir);
         writeSettings = false;
         break;

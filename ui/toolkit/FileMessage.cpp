@@ -117,6 +117,16 @@ void ReportSettingsNotSaved(const std::string& dir) {
     MsgBox(QStringLiteral("設定ファイルを保存できません。\r") + QStr(SettingsPath(dir)), kMbExclamation);
 }
 
+void ReportSettingsNotRead(const std::string& path) {
+    MsgBox(QStringLiteral("設定ファイルを読み込めません。\r") + QStr(path) +
+               QStringLiteral("\r初期値で始めます。設定ファイルは書き換えません。"),
+           kMbExclamation);
+}
+
+void ReportSettingsNotSeeded(const std::string& dataDir) {
+    MsgBox(QStringLiteral("設定をデータの保存先に写せません。\r") + QStr(dataDir), kMbExclamation);
+}
+
 void ReportNotCreated(const QString& what, const std::string& path, const QString& instead) {
     MsgBox(what + QLatin1Char('\r') + QStr(path) + QLatin1Char('\r') + instead, kMbExclamation);
 }

@@ -43,6 +43,11 @@ void ReportFoodFileLoss(const std::string& path, const FoodFileLoss& loss);
 void ReportFoodFileNotSaved(FileStatus status, const std::string& path);
 // The settings file in `dir` could not be written.
 void ReportSettingsNotSaved(const std::string& dir);
+// The settings file at `path` could not be read: the program starts from the defaults and
+// leaves the file as it is.
+void ReportSettingsNotRead(const std::string& path);
+// An installed program's settings could not be copied to the user's data directory.
+void ReportSettingsNotSeeded(const std::string& dataDir);
 // A file the user asked for could not be made: what it was, which, and what is used instead.
 void ReportNotCreated(const QString& what, const std::string& path, const QString& instead);
 // One of the first run's files could not be made.
