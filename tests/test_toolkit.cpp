@@ -1042,6 +1042,24 @@ TEST(Dialog, KeyPreviewAndEscape) {
     QKeyEvent escapeUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(RejectOnEscape(&d, &enter));
     EXPECT_FALSE(RejectOnEscape(&d, &escapeUp));
+    // A box that only shows closes, accepted, on Enter or Escape alone.
+    const struct {
+        QEvent::Type type;
+        Qt::Key key;
+        bool closes;
+    } keys[] = {{QEvent::KeyPress, Qt::Key_Return, true}, {QEvent::KeyPress, Qt::Key_Enter, true},
+                {QEvent::KeyPress, Qt::Key_Escape, true}, {QEvent::KeyPress, Qt::Key_Space, false},
+                {QEvent::KeyRelease, Qt::Key_Return, false}};
+    for (const auto& k : keys) {
+        QDialog box;
+        box.show();
+        QKeyEvent e(k.type, k.key, Qt::NoModifier);
+        EXPECT_EQ(AcceptOnEnterOrEscape(&box, &e), k.closes) << k.key;
+        EXPECT_EQ(box.isVisible(), !k.closes) << k.key;
+        if (k.closes) {
+            EXPECT_EQ(box.result(), QDialog::Accepted) << k.key;
+        }
+    }
 }
 
 // Placement from the main window whatever window opens the dialog, from the opener itself,

@@ -95,10 +95,7 @@ FrmAboutZKT::FrmAboutZKT(const QString& dataDir, QWidget* parent) : QDialog(pare
 }
 
 bool FrmAboutZKT::eventFilter(QObject* watched, QEvent* e) {
-    if (EnterOrEscape(e)) {
-        accept();
-        return true;
-    }
+    if (AcceptOnEnterOrEscape(this, e)) return true;
     return QDialog::eventFilter(watched, e);
 }
 

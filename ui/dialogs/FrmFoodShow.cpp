@@ -87,10 +87,7 @@ FrmFoodShow::FrmFoodShow(const AppState& state, QWidget* parent) : QDialog(paren
 }
 
 bool FrmFoodShow::eventFilter(QObject* watched, QEvent* e) {
-    if (EnterOrEscape(e)) {
-        accept();
-        return true;
-    }
+    if (AcceptOnEnterOrEscape(this, e)) return true;
     return QDialog::eventFilter(watched, e);
 }
 

@@ -19,13 +19,6 @@ inline QPushButton* MakeButton(QWidget* parent, const char* name, const QString&
     return b;
 }
 
-// Whether an event is Enter or Escape pressed: the keys that close a box that only shows.
-inline bool EnterOrEscape(const QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<const QKeyEvent*>(e)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
 // Appends lines 1..count of a list box in one insertion: added one by one, 300 lines
 // cost the list a model change each.
 template <class LineText>

@@ -36,6 +36,14 @@ bool RejectOnEscape(QDialog* dialog, const QEvent* e) {
     return true;
 }
 
+bool AcceptOnEnterOrEscape(QDialog* dialog, const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+    dialog->accept();
+    return true;
+}
+
 namespace {
 
 const QWidget* MainWindowOf(const QWidget* opener) {

@@ -36,6 +36,8 @@ void SetKeyPreview(QWidget* window, bool itself = false);
 
 // For a key preview: Escape pressed rejects the dialog, and the key is taken.
 bool RejectOnEscape(QDialog* dialog, const QEvent* e);
+// ... Enter or Escape pressed accepts it: the keys that close a box that only shows.
+bool AcceptOnEnterOrEscape(QDialog* dialog, const QEvent* e);
 
 // Places a window at an offset in twips from the main window's top-left corner (outer
 // corner to outer corner). The main window is the top of the opener's chain of parents, so

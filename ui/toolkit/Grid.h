@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/toolkit/Keys.h"
+
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 class QScrollBar;
@@ -118,11 +119,8 @@ public:
     // cell, and scrolled into view.
     void MoveCurrent(int dRow, int dCol) { MoveBy(dRow, dCol, false); }
 
-    // The window's handling of a key pressed (key code), of the character it types (13
-    // Enter, 27 Escape, 8 Backspace, else its code) and of a key released. A hook that
-    // returns true has taken the key: the grid does not move for it and does not pass it on.
-    using KeyHook = std::function<bool(int key, Qt::KeyboardModifiers shift)>;
-    using CharHook = std::function<bool(int ch)>;
+    // The window's handling of a key pressed, of the character it types and of a key
+    // released: a key taken neither moves the grid nor goes on to the window.
     void SetKeyDownHook(KeyHook hook) { m_keyDownHook = std::move(hook); }
     void SetKeyPressHook(CharHook hook) { m_keyPressHook = std::move(hook); }
     void SetKeyUpHook(KeyHook hook) { m_keyUpHook = std::move(hook); }

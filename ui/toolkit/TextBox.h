@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/toolkit/Keys.h"
+
 #include <QLineEdit>
 
 #include <functional>
@@ -63,12 +65,8 @@ public:
     static bool Cp932Char(QChar c);
     static qsizetype Cp932Bytes(const QString& text);
 
-    // The window's handling of a key pressed and of the character it types (13 Enter, 27
-    // Escape, 8 Backspace, else its code), before the box's own. A hook that returns true
-    // has taken the key: the box does not edit for it, and a key taken on its way down
-    // types no character.
-    using KeyHook = std::function<bool(int key, Qt::KeyboardModifiers shift)>;
-    using CharHook = std::function<bool(int ch)>;
+    // The window's handling of a key pressed and of the character it types: the box does not
+    // edit for a key taken, and a key taken on its way down types no character.
     void SetKeyDownHook(KeyHook hook) { m_keyDownHook = std::move(hook); }
     void SetKeyPressHook(CharHook hook) { m_keyPressHook = std::move(hook); }
 
