@@ -8,7 +8,6 @@
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
 
-#include <QAction>
 #include <QCheckBox>
 
 namespace zkt {

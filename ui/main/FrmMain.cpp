@@ -16,7 +16,6 @@
 #include "ui/toolkit/Help.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/LineControl.h"
-#include "ui/toolkit/MsgBox.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"

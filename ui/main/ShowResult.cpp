@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The four grids of the main window: their layout and the texts of the result tables.
+// The main window's grids: their layout (the fed-feed grids' by their panel) and the texts of
+// the result tables.
 #include "ui/main/FrmMain.h"
 
 #include "calc/ResultText.h"
@@ -9,7 +10,6 @@
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/Twips.h"
 
-#include <QAction>
 
 namespace zkt {
 
