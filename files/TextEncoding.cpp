@@ -115,15 +115,20 @@ std::string TextPiece(TextEncoding e, std::string_view raw, bool& altered) {
         altered = !DecodeCp932(raw);
         return DecodeCp932Lenient(raw, "?");
     }
-    if (IsCp932(raw)) return std::string(raw);
-    // Character by character: only what code page 932 cannot hold becomes "?".
+    if (const auto bytes = EncodeCp932(raw); bytes && DecodeCp932(*bytes) == raw) return std::string(raw);
+    // Character by character: what code page 932 cannot hold becomes "?"; what it holds only
+    // as a look-alike ("£" is written as the full-width "￡") is taken as a save will write
+    // it, so that the text shown is the text saved. Both are reported.
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {
         const auto c = static_cast<unsigned char>(raw[i]);
         const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const std::string_view ch = raw.substr(i, len);
-        if (IsCp932(ch)) {
-            out += ch;
+        const auto bytes = EncodeCp932(ch);
+        const auto back = bytes ? DecodeCp932(*bytes) : std::nullopt;
+        if (back) {
+            out += *back;
+            altered = altered || *back != ch;
         } else {
             out += '?';
             altered = true;

@@ -125,6 +125,27 @@ TEST(TextFiles, WhatCodePage932CannotHoldIsReported) {
     EXPECT_EQ(text.AlteredLines, std::vector<int>{1});
     EXPECT_EQ(s.UserName, "牛?");
 
+    // What code page 932 holds only as a look-alike is read as a save will write it, and
+    // reported: the text on screen is the text that comes back.
+    ASSERT_EQ(ParseFoodFile("\"大麦 £1\",88,1,2,3,4,5,6,7,8,9,10,11\r\n\"〜−\",88,1,2,3,4,5,6,7,8,9,10,11\r\n", *table,
+                            nullptr, &loss),
+              FileStatus::Ok);
+    EXPECT_EQ(loss.AlteredNameLines, (std::vector<int>{1, 2}));
+    EXPECT_EQ((*table)[1].FoodName, "大麦 ￡1");
+    EXPECT_EQ((*table)[2].FoodName, *DecodeCp932(*EncodeCp932("〜−")));
+    std::string clipText = ClipText();
+    clipText.replace(clipText.find("搾乳"), std::string("搾乳").size(), "£¢¬");
+    auto clip = std::make_unique<ClipState>();
+    ClipFileText clipInfo;
+    ASSERT_EQ(ParseClipFileText(SavedBytes(Saved::Utf16Le, clipText), *clip, &clipInfo), FileStatus::Ok);
+    EXPECT_EQ(std::get<std::string>(clip->Table[0][1][1]), "￡￠￢ 20kg");
+    EXPECT_EQ(clipInfo.AlteredItems, 1);
+    std::string saved;
+    ASSERT_EQ(FormatClipFile(*clip, saved), FileStatus::Ok);
+    auto again = std::make_unique<ClipState>();
+    ASSERT_EQ(ParseClipFileText(saved, *again, &clipInfo), FileStatus::Ok);
+    EXPECT_EQ(std::get<std::string>(again->Table[0][1][1]), "￡￠￢ 20kg");
+
     const std::string katakana = *EncodeCp932("\"ﾍｲ\",88,1,2,3,4,5,6,7,8,9,10,11\r\n"); // CD B2: also UTF-8 "Ͳ"
     ASSERT_EQ(ParseFoodFile(katakana, *table, nullptr, &loss), FileStatus::Ok);
     EXPECT_EQ(loss.Encoding, TextEncoding::Cp932);

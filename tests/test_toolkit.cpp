@@ -1085,16 +1085,20 @@ TEST(Dialog, PlacedFromTheMainWindowOrTheOpener) {
     EXPECT_EQ(d.pos(), before) << "no opener, no move";
 }
 
-// A torn-down window hears nothing more from its text boxes; others still do.
-TEST(Dialog, DetachedTextBoxesNoLongerReachTheWindow) {
+// A torn-down window hears nothing more from its controls, however deep; others still do.
+TEST(Dialog, DetachedControlsNoLongerReachTheWindow) {
     QDialog d;
     QObject other;
     auto* box = new TextBox(&d);
+    auto* list = new QListWidget(new QWidget(&d));
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
     int window = 0, elsewhere = 0;
     QObject::connect(box, &QLineEdit::textChanged, &d, [&] { ++window; });
+    QObject::connect(list, &QListWidget::currentRowChanged, &d, [&] { ++window; });
     QObject::connect(box, &QLineEdit::textChanged, &other, [&] { ++elsewhere; });
-    DetachTextBoxes(&d);
+    DetachControls(&d);
     box->SetText(QStringLiteral("1"));
+    list->setCurrentRow(1);
     EXPECT_EQ(window, 0);
     EXPECT_EQ(elsewhere, 1);
 }

@@ -116,7 +116,7 @@ FrmCowZKT::FrmCowZKT(AppState& state, QWidget* parent) : QDialog(parent), m_stat
     TxtBw->setFocus();
 }
 
-FrmCowZKT::~FrmCowZKT() { DetachTextBoxes(this); }
+FrmCowZKT::~FrmCowZKT() { DetachControls(this); }
 
 TextBox* FrmCowZKT::Box(CowField field) const {
     return ForCowField(field, TxtBw, TxtSan, TxtMilk, TxtDg);

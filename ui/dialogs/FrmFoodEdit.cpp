@@ -78,7 +78,7 @@ FrmFoodEdit::FrmFoodEdit(AppState& state, QWidget* parent) : QDialog(parent), m_
 // The boxes outlive this part of the window while it is torn down, and lose the focus then:
 // nothing of the editor may answer them any more.
 FrmFoodEdit::~FrmFoodEdit() {
-    DetachTextBoxes(this);
+    DetachControls(this);
 }
 
 void FrmFoodEdit::CreateValueBoxes() {

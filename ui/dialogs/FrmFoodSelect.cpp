@@ -153,7 +153,7 @@ FrmFoodSelect::FrmFoodSelect(AppState& state, MainRoutines& main)
 // The boxes report their focus and the lists their selection to the dialog; none may
 // reach it while it is torn down.
 FrmFoodSelect::~FrmFoodSelect() {
-    for (QWidget* w : findChildren<QWidget*>()) disconnect(w, nullptr, this, nullptr);
+    DetachControls(this);
 }
 
 void FrmFoodSelect::CreateLists() {

@@ -159,7 +159,7 @@ FrmIni::FrmIni(AppState& state, const QString& programDir, QWidget* parent)
     TxtUserName->setFocus();
 }
 
-FrmIni::~FrmIni() { DetachTextBoxes(this); }
+FrmIni::~FrmIni() { DetachControls(this); }
 
 TextBox* FrmIni::Box(CowField field) const {
     return ForCowField(field, TxtBw, TxtSan, TxtMilk, TxtDg);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/toolkit/Dialog.h"
 
-#include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QDialog>
@@ -68,8 +67,8 @@ void CentreOnMainWindow(QWidget* window, const QWidget* opener, double width, do
     window->move(m.left() + (m.width() - PxX(width)) / 2, m.top() + (m.height() - PxY(height)) / 2);
 }
 
-void DetachTextBoxes(QWidget* window) {
-    for (TextBox* box : window->findChildren<TextBox*>()) QObject::disconnect(box, nullptr, window, nullptr);
+void DetachControls(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) QObject::disconnect(w, nullptr, window, nullptr);
 }
 
 } // namespace zkt

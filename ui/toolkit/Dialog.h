@@ -48,9 +48,9 @@ void MoveFromOpener(QWidget* window, const QWidget* opener, double right, double
 // Centres a window of the given outer size in twips over the main window.
 void CentreOnMainWindow(QWidget* window, const QWidget* opener, double width, double height);
 
-// Cuts every connection from the window's text boxes to the window, for its destructor. A
-// box that loses the focus while its window is torn down would otherwise report it to a
-// half-destroyed window.
-void DetachTextBoxes(QWidget* window);
+// Cuts every connection from the window's controls to the window, for its destructor. A
+// text box that loses the focus, or a list whose selection goes, while the window is torn
+// down would otherwise report it to a half-destroyed window.
+void DetachControls(QWidget* window);
 
 } // namespace zkt
