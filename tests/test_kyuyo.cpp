@@ -118,6 +118,30 @@ TEST_F(KyuyoTest, TypingAnAmountStoresItAndShowsTheNewSupply) {
     EXPECT_EQ(Spoken(Kyuyo(1), 2, 2), QStringLiteral("2.5"));
 }
 
+// A window torn down while an amount or a cow field is being typed stores nothing: the box
+// losing the focus as it goes must not reach a window half destroyed.
+TEST_F(KyuyoTest, ClosingMidEditStoresNothing) {
+    for (bool amount : {true, false}) {
+        SCOPED_TRACE(amount ? "amount" : "cow field");
+        StartWithRation();
+        const AppState before = state;
+        if (amount) {
+            Focus(1, 2, 2);
+            TypeAll({Qt::Key_2, Qt::Key_5});
+            ASSERT_EQ(QApplication::focusWidget(), Editor());
+        } else {
+            Box("TxtBW")->setFocus();
+            TypeAll({Qt::Key_End, Qt::Key_1});
+            ASSERT_EQ(QApplication::focusWidget(), Box("TxtBW"));
+        }
+        frm.reset();
+        Settle();
+        EXPECT_EQ(state.KyuyoTable[3].Value, before.KyuyoTable[3].Value);
+        EXPECT_EQ(state.Cow.BW, before.Cow.BW);
+        EXPECT_EQ(state.ResultTable, before.ResultTable) << "nothing was calculated";
+    }
+}
+
 TEST_F(KyuyoTest, EditorKeys) {
     const struct {
         const char* name;
