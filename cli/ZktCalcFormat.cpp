@@ -38,11 +38,10 @@ Json Single(float v) {
 
 // The library writes a whole double as 3.0 and chooses exponents by its own rule; here every
 // number is the shortest text that reads back, as in the CSV output. Strings, booleans and
-// the rest go through the library's one writer, reused for the whole document.
+// the rest are written by the library.
 class Writer {
 public:
-    explicit Writer(std::string& out)
-        : m_out(out), m_library(nlohmann::detail::output_adapter<char, std::string>(out), ' ', kInvalidUtf8) {}
+    explicit Writer(std::string& out) : m_out(out) {}
 
     void Write(const Json& j) {
         switch (j.type()) {
@@ -50,7 +49,7 @@ public:
             char sep = '{';
             for (const auto& item : j.items()) {
                 m_out += sep;
-                m_library.dump(Json(item.key()), false, false, 0);
+                Library(Json(item.key()));
                 m_out += ':';
                 Write(item.value());
                 sep = ',';
@@ -69,13 +68,14 @@ public:
             return;
         }
         case Json::value_t::number_float: m_out += ShortestDouble(j.get<double>()); return;
-        default: m_library.dump(j, false, false, 0);
+        default: Library(j);
         }
     }
 
 private:
+    void Library(const Json& j) { m_out += j.dump(-1, ' ', false, kInvalidUtf8); }
+
     std::string& m_out;
-    nlohmann::detail::serializer<Json> m_library;
 };
 
 std::string Dump(const Json& j) {
