@@ -46,7 +46,7 @@ void ViewCommands::MnuClipClick(bool checked) {
         return;
     }
     if (!m_clipWindow) {
-        m_clipWindow = new FrmClip(m_state, m_clip, m_main);
+        m_clipWindow = new FrmClip(m_state, m_main, m_clip);
         // Hidden from inside or closed: either way the tick goes.
         connect(m_clipWindow, &FrmClip::Hidden, this, [this] { m_items.MnuClip->setChecked(false); });
         connect(m_clipWindow, &ViewWindow::Closed, this, [this] { m_items.MnuClip->setChecked(false); });

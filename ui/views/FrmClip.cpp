@@ -96,7 +96,7 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-FrmClip::FrmClip(AppState& state, ClipState& clip, MainRoutines& main)
+FrmClip::FrmClip(AppState& state, MainRoutines& main, ClipState& clip)
     : ViewWindow(main, QStringLiteral("FrmClip"), kCaption, state.Settings.Cl, state.Settings.Ct), m_state(state),
       m_clip(clip) {
     QWidget* client = Client();

@@ -31,7 +31,7 @@ class FrmClip final : public ViewWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmClip)
 public:
-    FrmClip(AppState& state, ClipState& clip, MainRoutines& main);
+    FrmClip(AppState& state, MainRoutines& main, ClipState& clip);
 
     // The operations of the buttons, keys, tool images and menus.
     void StoreSlot(int n);
