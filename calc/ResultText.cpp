@@ -7,15 +7,6 @@
 namespace zkt {
 
 const char* const kResultColumnHeads[5] = {"", "  要求量", "  給与量", "  充足率", "  DM含量"};
-const char* const kResultRowHeads[9] = {"",
-                                        kNutrientTable[DM].RowHead,
-                                        kNutrientTable[CP].RowHead,
-                                        kNutrientTable[DCP].RowHead,
-                                        kNutrientTable[TDN].RowHead,
-                                        kNutrientTable[DE].RowHead,
-                                        kNutrientTable[ME].RowHead,
-                                        kNutrientTable[Ca].RowHead,
-                                        kNutrientTable[P].RowHead};
 const char* const kResult2RowHeads[7] = {kHojoRowNames[HojoNR].Cell, kHojoRowNames[HojoDMBW].Cell, "LDM/DM", "C F/DM",
                                          "ADF/DM", "NDF/DM", " 価 格"};
 

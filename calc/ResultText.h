@@ -10,9 +10,8 @@ namespace zkt {
 // The cell texts that the result grids and the fed-feed grids show, computed once here so
 // that the main window, the auxiliary table and the command-line tool agree to the character.
 
-// Fixed texts of GrdResult: row 0 columns 1..4 and column 0 rows 1..8.
+// Fixed texts of GrdResult, row 0 columns 1..4 (column 0 is kNutrientTable's RowHead).
 extern const char* const kResultColumnHeads[5];
-extern const char* const kResultRowHeads[9];
 // Fixed texts of GrdResult2, column 0 rows 0..6.
 extern const char* const kResult2RowHeads[7];
 

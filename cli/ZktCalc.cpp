@@ -207,8 +207,7 @@ bool TellOutOfRange(int n, const SekkeiOutOfRange& r, std::ostream& err) {
     if (r.Empty()) return true;
     std::vector<std::string> fields;
     for (CowField f : r.Cow)
-        fields.push_back(ForCowField<std::string>(f, "体重 (150-700 kg)", "産歴 (0-24 産)", "乳量 (0-15 kg)",
-                                                  "増体量 (0-3 kg/day)"));
+        fields.push_back(CowFieldWithRange(f));
     if (r.Nin) fields.push_back("妊娠末期 (0 か 1)");
     if (!r.Feeds.empty()) fields.push_back("飼料 " + SlotList(r.Feeds) + " の成分 (0-110)");
     if (!r.Amounts.empty()) fields.push_back("飼料 " + SlotList(r.Amounts) + " の給与量 (10000 kg 未満)");

@@ -42,4 +42,12 @@ std::string CowFieldText(const CowStates& cow, CowField field) {
     return {};
 }
 
+const char* CowFieldRange(CowField field) {
+    return ForCowField(field, "150-700 kg", "0-24 産", "0-15 kg", "0-3 kg/day");
+}
+
+std::string CowFieldWithRange(CowField field) {
+    return std::string(ForCowField(field, "体重", "産歴", "乳量", "増体量")) + " (" + CowFieldRange(field) + ")";
+}
+
 } // namespace zkt

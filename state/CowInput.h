@@ -26,6 +26,11 @@ void StoreCowField(CowStates& cow, CowField field, std::string_view text);
 // The field's stored value in plain decimal form (the gain at single precision).
 std::string CowFieldText(const CowStates& cow, CowField field);
 
+// The range a field takes, as the windows and zkt-calc tell it ("150-700 kg"), and the
+// field named with it, as a list of refused values names it ("体重 (150-700 kg)").
+const char* CowFieldRange(CowField field);
+std::string CowFieldWithRange(CowField field);
+
 // The one of four things that belongs to a field, in the fields' order: weight, parity,
 // milk, gain (the four boxes of a window).
 template <class T>

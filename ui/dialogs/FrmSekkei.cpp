@@ -49,8 +49,7 @@ void TellOutOfRange(int n, const SekkeiOutOfRange& r) {
     if (!r.Cow.empty() || r.Nin) {
         QStringList fields;
         for (CowField f : r.Cow)
-            fields << ForCowField(f, QStringLiteral("体重 (150-700 kg)"), QStringLiteral("産歴 (0-24 産)"),
-                                  QStringLiteral("乳量 (0-15 kg)"), QStringLiteral("増体量 (0-3 kg/day)"));
+            fields << QString::fromStdString(CowFieldWithRange(f));
         if (r.Nin) fields << QStringLiteral("妊娠末期 (0 か 1)");
         text += QStringLiteral("\r牛の状態: ") + fields.join(QStringLiteral("、")) + QStringLiteral(" … 今までの値のままです。");
     }

@@ -70,15 +70,11 @@ void FrmMain::CommitNin() {
 }
 
 void FrmMain::ShowRange(int label) {
-    static const struct {
-        const char* text;
-        const char* title;
-    } ranges[] = {{"150-700 kg", "体重(kg)"},
-                  {"0-24 産", "産歴"},
-                  {"0-15 kg", "乳量(kg)"},
-                  {"妊娠末期２ヶ月", "妊娠末期"},
-                  {"0-3 kg/day", "増体量(kg/day)"}};
-    MsgBox(QString::fromUtf8(ranges[label].text), kMbInformation, QString::fromUtf8(ranges[label].title));
+    // The labels in the line's order: weight, parity, milk, late pregnancy, gain.
+    static const char* const titles[] = {"体重(kg)", "産歴", "乳量(kg)", "妊娠末期", "増体量(kg/day)"};
+    static const CowField fields[] = {CowField::BW, CowField::San, CowField::Milk, CowField::BW, CowField::DG};
+    const char* text = label == 3 ? "妊娠末期２ヶ月" : CowFieldRange(fields[label]);
+    MsgBox(QString::fromUtf8(text), kMbInformation, QString::fromUtf8(titles[label]));
 }
 
 } // namespace zkt
