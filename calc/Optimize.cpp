@@ -270,28 +270,67 @@ int RunSimplex(glp_prob* lp) {
 
 double Finite(double v) { return std::fabs(v) >= 0.5 * std::numeric_limits<double>::max() ? (v < 0 ? -kInf : kInf) : v; }
 
-// Whether variable j can be fed at all within the bounds: the most of it any ration holds.
-bool CanEnter(glp_prob* lp, const Model& m, int j) {
-    Prob copy(glp_create_prob());
-    glp_copy_prob(copy.get(), lp, GLP_OFF);
-    const int n = static_cast<int>(m.Slots.size());
-    for (int k = 1; k <= n; ++k) glp_set_obj_coef(copy.get(), k, k == j + 1 ? 1.0 : 0.0);
-    glp_set_obj_dir(copy.get(), GLP_MAX);
-    if (m.Off[j]) {
-        const Range range(true, m.Min[j], true, m.Max[j]);
-        glp_set_col_bnds(copy.get(), j + 1, range.Type(), range.Lo, range.Hi);
+// Whether variable j, left out, can be fed at all within the bounds. A little of it keeps
+// the solution feasible unless a row that is tight on one side moves the wrong way; only
+// then the most of it any ration holds is solved for, from a copy of the solved problem.
+class EntryCheck {
+public:
+    EntryCheck(glp_prob* lp, const Model& m, const std::vector<int>& rowOf) : m_lp(lp), m_m(m), m_rowOf(rowOf) {}
+    bool CanEnter(int j) {
+        if (m_m.Max[j] && !(*m_m.Max[j] > 0)) return false;
+        const int rows = glp_get_num_rows(m_lp);
+        bool blocked = false;
+        for (int i = 1; i <= rows && !blocked; ++i) {
+            const Row& r = m_m.Rows[m_rowOf[i]];
+            const double c = r.Coef[j];
+            if (c == 0) continue;
+            const double act = glp_get_row_prim(m_lp, i);
+            const int type = glp_get_row_type(m_lp, i);
+            const double lo = glp_get_row_lb(m_lp, i), hi = glp_get_row_ub(m_lp, i);
+            const bool loTight = (type == GLP_LO || type == GLP_DB || type == GLP_FX) && act <= lo + Tol(lo);
+            const bool hiTight = (type == GLP_UP || type == GLP_DB || type == GLP_FX) && act >= hi - Tol(hi);
+            blocked = (c > 0 && hiTight) || (c < 0 && loTight);
+        }
+        if (!blocked) return true;
+        if (!m_copy) {
+            m_copy.reset(glp_create_prob());
+            glp_copy_prob(m_copy.get(), m_lp, GLP_OFF);
+            glp_set_obj_dir(m_copy.get(), GLP_MAX);
+            for (int k = 1; k <= glp_get_num_cols(m_copy.get()); ++k) glp_set_obj_coef(m_copy.get(), k, 0);
+        }
+        glp_prob* p = m_copy.get();
+        glp_set_obj_coef(p, j + 1, 1.0);
+        const int type = glp_get_col_type(p, j + 1);
+        const double lb = glp_get_col_lb(p, j + 1), ub = glp_get_col_ub(p, j + 1);
+        if (m_m.Off[j]) {
+            const Range range(true, m_m.Min[j], true, m_m.Max[j]);
+            glp_set_col_bnds(p, j + 1, range.Type(), range.Lo, range.Hi);
+        }
+        bool enters = true; // no answer: do not claim it never comes in
+        if (RunSimplex(p) == 0) {
+            const int status = glp_get_status(p);
+            enters = status == GLP_UNBND || (status == GLP_OPT && glp_get_col_prim(p, j + 1) > 1e-7) ||
+                     (status != GLP_OPT && status != GLP_NOFEAS);
+        }
+        glp_set_obj_coef(p, j + 1, 0);
+        glp_set_col_bnds(p, j + 1, type, lb, ub);
+        return enters;
     }
-    if (RunSimplex(copy.get()) != 0) return true; // no answer: do not claim it never comes in
-    const int status = glp_get_status(copy.get());
-    if (status == GLP_UNBND) return true;
-    return status == GLP_OPT && glp_get_col_prim(copy.get(), j + 1) > 1e-7;
-}
+
+private:
+    static double Tol(double v) { return 1e-7 * std::max(1.0, std::fabs(v)); }
+    glp_prob* m_lp;
+    const Model& m_m;
+    const std::vector<int>& m_rowOf;
+    Prob m_copy;
+};
 
 // The duals and ranges of an optimal basic solution.
 void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const std::vector<double>& x,
              OptimizeResult& out) {
     if (!glp_bf_exists(lp) && glp_factorize(lp) != 0) return;
     const int rows = glp_get_num_rows(lp);
+    EntryCheck entry(lp, m, rowOf);
     for (int i = 1; i <= rows; ++i) {
         const Row& r = m.Rows[rowOf[i]];
         const int stat = glp_get_row_stat(lp, i);
@@ -336,7 +375,7 @@ void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const 
             out.PriceRanges.push_back({m.Slots[j], m.Codes[j], name, c1, c2});
         } else {
             EntryPrice e{m.Slots[j], m.Codes[j], name, std::nullopt};
-            if (CanEnter(lp, m, static_cast<int>(j))) e.Price = m.Cost[j] - glp_get_col_dual(lp, col);
+            if (entry.CanEnter(static_cast<int>(j))) e.Price = m.Cost[j] - glp_get_col_dual(lp, col);
             out.EntryPrices.push_back(std::move(e));
         }
     }
@@ -582,7 +621,8 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
     }
     std::vector<double> x;
     OptimizeResult analysis;
-    switch (Solve(m, AllActive(m), &x)) {
+    // The ration's own search needs no second solve: its answer is the one analysed.
+    switch (Solve(m, AllActive(m), &x, library ? nullptr : &analysis)) {
     case Solved::Optimal: break;
     case Solved::Infeasible:
         r.Status = OptimizeStatus::Infeasible;
@@ -630,7 +670,7 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
         }
     }
     // Solved again for what the ration is worth: the set chosen, the same solution.
-    if (Solve(m, AllActive(m), &x, &analysis) != Solved::Optimal) {
+    if (library && Solve(m, AllActive(m), &x, &analysis) != Solved::Optimal) {
         r.Status = OptimizeStatus::Failed;
         r.Message = "最適化の計算ができませんでした。";
         return r;
