@@ -507,3 +507,64 @@ TEST(LeastCostFromLibrary, TheRationsOwnSearchGivesDuals) {
     EXPECT_TRUE(r.EntryPrices.empty());
     ExpectAgrees(s, b, {});
 }
+
+namespace {
+
+// 300 priced feeds of scattered composition beside 18 slots of straw, all but one held at 0 kg:
+// the linear problem takes more library feeds than the 2 free slots.
+AppState CrowdedRation(OptimizeBounds& b) {
+    AppState s = StrawRation();
+    s.Cow = {480, 1, 6, 1, 0.4f}; // growing, lactating, late pregnant
+    b = DefaultOptimizeBounds();
+    b.LimitNR = true;
+    for (int n = 2; n <= 18; ++n) {
+        test::PutFeed(s, n, "予備", kStraw, 0);
+        b.FeedMax[n] = 0;
+    }
+    for (int code = 1; code <= kFoods; ++code) {
+        const unsigned h = static_cast<unsigned>(code) * 2654435761u;
+        const float t = (h % 1000) / 999.0f, u = (h / 1000 % 1000) / 999.0f, w = (h / 1000000 % 1000) / 999.0f;
+        PutLibrary(s, code, "飼料",
+                   {40 + 50 * u, 4 + 40 * t, 1 + 36 * t, 40 + 40 * w, 1.8f + 1.7f * w, 1.5f + 1.4f * w,
+                    0.05f + 1.5f * u * t, 0.1f + 0.9f * w * u, 2 + 28 * (1 - w), 3 + 32 * (1 - w), 8 + 50 * (1 - w),
+                    20 + 60 * t + 30 * w});
+    }
+    return s;
+}
+
+} // namespace
+
+// The search for which feeds fit is bounded: stopped early it says so, and never claims
+// a cheapest ration; given its time it finds one that fits and meets every bound.
+TEST(LeastCostFromLibrary, TheSearchIsBoundedAndSaysWhenItStops) {
+    OptimizeBounds b;
+    const AppState s = CrowdedRation(b);
+    LibraryOptions o;
+    AppState roomy = s;
+    for (int n = 2; n <= 18; ++n) EmptySlot(roomy, n);
+    ASSERT_GT(OptimizeFromLibrary(roomy, b, o).Picks.size(), 2u); // the case needs it
+    const OptimizeResult full = OptimizeFromLibrary(s, b, o);
+    ASSERT_EQ(full.Status, OptimizeStatus::Optimal) << full.Message;
+    EXPECT_FALSE(full.EffortOut);
+    EXPECT_LE(full.Picks.size(), 2u);
+    const AppState p = ProposedLibraryRation(s, full);
+    for (int i = 1; i <= kNutrients; ++i) {
+        EXPECT_GE(p.ResultTable[i][3], 100 - 1e-3) << i;
+    }
+    EXPECT_GE(p.RatioList[1], kNRLow - 1e-3);
+    EXPECT_LE(p.RatioList[1], kNRHigh + 1e-3);
+
+    o.TimeLimitMs = 1;
+    const OptimizeResult stopped = OptimizeFromLibrary(s, b, o);
+    if (stopped.EffortOut) {
+        EXPECT_NE(stopped.Message.find("上限時間"), std::string::npos) << stopped.Message;
+        if (stopped.Status == OptimizeStatus::Optimal) {
+            EXPECT_GE(CostOf(s, stopped), CostOf(s, full) - 1e-6);
+        } else {
+            EXPECT_EQ(stopped.Status, OptimizeStatus::Failed);
+            EXPECT_TRUE(stopped.Picks.empty());
+        }
+    } else {
+        EXPECT_NEAR(CostOf(s, stopped), CostOf(s, full), 1e-6); // solved within 1 ms after all
+    }
+}
