@@ -3,7 +3,9 @@
 
 #include "calc/CalcRation.h"
 #include "calc/ResultText.h"
+#include "state/FoodTable.h"
 #include "state/Numbers.h"
+#include "state/Ration.h"
 #include "state/Text.h"
 
 #include <glpk.h>
@@ -56,11 +58,16 @@ struct Row {
     std::vector<double> Coef;
     std::optional<double> Lo, Hi;
     std::string LoText, HiText;
+    double NRBound = 0; // an NR row's bound as the user gave it
 };
 
-// The variables are the slots holding a feed.
+// The variables are the slots holding a feed, then the library's candidates (slot 0).
 struct Model {
     std::vector<int> Slots;
+    std::vector<int> Codes;          // 0 for a slot
+    std::vector<KyuyoSlot> Feeds;    // each variable's values
+    std::vector<bool> Off;           // a candidate kept out: fixed at 0
+    int FreeSlots = kSlots;
     std::vector<std::string> Labels; // "01 乾草"
     std::vector<double> Cost;        // yen per kg
     std::vector<double> Min;
@@ -97,7 +104,7 @@ void AddNutrientRows(const AppState& s, const OptimizeBounds& b, Model& m) {
         // A requirement that is not positive (a hand-edited cow) has no sufficiency to bound.
         if (!(req > 0) || (!b.Lower[i] && !b.Upper[i])) continue;
         Row r{RowKind::Nutrient, kNutrientTable[i].Key, {}, b.Lower[i], b.Upper[i], {}, {}};
-        for (int n : m.Slots) r.Coef.push_back(100 * PerKg(s.KyuyoTable[n], i) / req);
+        for (const KyuyoSlot& k : m.Feeds) r.Coef.push_back(100 * PerKg(k, i) / req);
         if (r.Lo) r.LoText = Num(*r.Lo) + "%";
         if (r.Hi) r.HiText = Num(*r.Hi) + "%";
         m.Rows.push_back(std::move(r));
@@ -110,32 +117,55 @@ void AddRatioRows(const AppState& s, const OptimizeBounds& b, Model& m) {
         for (const bool upper : {false, true}) {
             const double bound = upper ? kNRHigh : kNRLow;
             Row r{RowKind::NR, kHojoRowNames[HojoNR].Key, {}, {}, {}, {}, {}};
-            for (int n : m.Slots)
-                r.Coef.push_back(1000 * PerKg(s.KyuyoTable[n], TDN) - (1 + bound) * PerKg(s.KyuyoTable[n], DCP));
+            for (const KyuyoSlot& k : m.Feeds) r.Coef.push_back(1000 * PerKg(k, TDN) - (1 + bound) * PerKg(k, DCP));
             (upper ? r.Hi : r.Lo) = 0.0;
+            r.NRBound = bound;
             (upper ? r.HiText : r.LoText) = Num(bound);
             m.Rows.push_back(std::move(r));
         }
     }
     if (b.LimitDMBW && s.Cow.BW > 0) {
         Row r{RowKind::DMBW, kHojoRowNames[HojoDMBW].Key, {}, kDMBWLow, kDMBWHigh, Num(kDMBWLow) + "%", Num(kDMBWHigh) + "%"};
-        for (int n : m.Slots) r.Coef.push_back(100 * PerKg(s.KyuyoTable[n], DM) / s.Cow.BW);
+        for (const KyuyoSlot& k : m.Feeds) r.Coef.push_back(100 * PerKg(k, DM) / s.Cow.BW);
         m.Rows.push_back(std::move(r));
     }
 }
 
-Model BuildModel(const AppState& s, const OptimizeBounds& b) {
+Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOptions* library = nullptr) {
     Model m;
     for (int n = 1; n <= kSlots; ++n) {
         const KyuyoSlot& k = s.KyuyoTable[n];
         if (!k.HasFeed()) continue;
         const CostEntry& c = s.CostTable[n];
         m.Slots.push_back(n);
+        m.Codes.push_back(0);
+        m.Feeds.push_back(k);
+        m.Off.push_back(false);
+        --m.FreeSlots;
         m.Labels.push_back(KyuyoNumberText(n) + " " + RTrimCtl(k.Name));
         // RationCost's price: nothing for a package without size.
         m.Cost.push_back(c.PackSize > 0 ? static_cast<double>(c.PackPrice) / c.PackSize : 0.0);
         m.Min.push_back(std::max(0.0, b.FeedMin[n].value_or(0.0)));
         m.Max.push_back(b.FeedMax[n]);
+    }
+    if (library) {
+        for (int code = 1; code <= kFoods; ++code) {
+            const FoodRecord& f = s.FoodTable[code];
+            if (IsFreeFood(f) || !(f.ValueOrZero(Price) > 0) || !(f.ValueOrZero(DM) > 0)) continue;
+            if (std::find(library->Exclude.begin(), library->Exclude.end(), code) != library->Exclude.end()) continue;
+            KyuyoSlot k;
+            k.Name = f.FoodName;
+            for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = f.ValueOrZero(i);
+            m.Slots.push_back(0);
+            m.Codes.push_back(code);
+            m.Feeds.push_back(k);
+            m.Off.push_back(false);
+            m.Labels.push_back("飼料リスト " + FormatNumber(code, "000") + " " + RTrimCtl(f.FoodName));
+            m.Cost.push_back(f.ValueOrZero(Price));
+            const auto lo = library->Min.find(code), hi = library->Max.find(code);
+            m.Min.push_back(lo == library->Min.end() ? 0.0 : std::max(0.0, lo->second));
+            m.Max.push_back(hi == library->Max.end() ? std::optional<double>() : hi->second);
+        }
     }
     AddNutrientRows(s, b, m);
     AddRatioRows(s, b, m);
@@ -189,26 +219,31 @@ struct Range {
 
 enum class Solved { Optimal, Infeasible, Unbounded, Failed };
 
-// One solve with the active bounds; the amounts go to `x` when optimal.
-Solved Solve(const Model& m, const Active& a, std::vector<double>* x) {
+using Prob = std::unique_ptr<glp_prob, ProbDeleter>;
+
+// The columns and rows of the linear problem; `rowOf` gives each row's index in m.Rows.
+Prob Build(const Model& m, const Active& a, std::vector<int>& rowOf) {
     glp_term_out(GLP_OFF);
-    std::unique_ptr<glp_prob, ProbDeleter> owner(glp_create_prob());
+    Prob owner(glp_create_prob());
     glp_prob* lp = owner.get();
     glp_set_obj_dir(lp, GLP_MIN);
     const int n = static_cast<int>(m.Slots.size());
     glp_add_cols(lp, n);
     for (int j = 0; j < n; ++j) {
         const Range range(true, a.Min[j] ? m.Min[j] : 0.0, a.Max[j], m.Max[j]);
-        glp_set_col_bnds(lp, j + 1, range.Type(), range.Lo, range.Hi);
+        if (m.Off[j]) glp_set_col_bnds(lp, j + 1, GLP_FX, 0, 0);
+        else glp_set_col_bnds(lp, j + 1, range.Type(), range.Lo, range.Hi);
         glp_set_obj_coef(lp, j + 1, m.Cost[j]);
     }
     std::vector<int> ind(n + 1);
     std::vector<double> val(n + 1);
+    rowOf.assign(1, -1);
     for (size_t i = 0; i < m.Rows.size(); ++i) {
         const Row& r = m.Rows[i];
         const Range range(a.Lo[i], r.Lo, a.Hi[i], r.Hi);
         if (!range.HasLo && !range.HasHi) continue;
         const int row = glp_add_rows(lp, 1);
+        rowOf.push_back(static_cast<int>(i));
         glp_set_row_bnds(lp, row, range.Type(), range.Lo, range.Hi);
         int len = 0;
         for (int j = 0; j < n; ++j)
@@ -219,26 +254,212 @@ Solved Solve(const Model& m, const Active& a, std::vector<double>* x) {
             }
         glp_set_mat_row(lp, row, len, ind.data(), val.data());
     }
-    glp_scale_prob(lp, GLP_SF_AUTO);
+    return owner;
+}
+
+int RunSimplex(glp_prob* lp) {
     glp_smcp parm;
     glp_init_smcp(&parm);
     parm.msg_lev = GLP_MSG_OFF;
     // A ration of twenty feeds needs a few dozen pivots; numbers from a damaged design can
     // make the simplex wander for minutes, so it is stopped long before a user would wait.
-    parm.it_lim = 2000;
+    parm.it_lim = 20000;
     parm.tm_lim = 1000;
-    if (glp_simplex(lp, &parm) != 0) return Solved::Failed;
+    return glp_simplex(lp, &parm);
+}
+
+double Finite(double v) { return std::fabs(v) >= 0.5 * std::numeric_limits<double>::max() ? (v < 0 ? -kInf : kInf) : v; }
+
+// Whether variable j, left out, can be fed at all within the bounds. A little of it keeps
+// the solution feasible unless a row that is tight on one side moves the wrong way; only
+// then the most of it any ration holds is solved for, from a copy of the solved problem.
+class EntryCheck {
+public:
+    EntryCheck(glp_prob* lp, const Model& m, const std::vector<int>& rowOf) : m_lp(lp), m_m(m), m_rowOf(rowOf) {}
+    bool CanEnter(int j) {
+        if (m_m.Max[j] && !(*m_m.Max[j] > 0)) return false;
+        const int rows = glp_get_num_rows(m_lp);
+        bool blocked = false;
+        for (int i = 1; i <= rows && !blocked; ++i) {
+            const Row& r = m_m.Rows[m_rowOf[i]];
+            const double c = r.Coef[j];
+            if (c == 0) continue;
+            const double act = glp_get_row_prim(m_lp, i);
+            const int type = glp_get_row_type(m_lp, i);
+            const double lo = glp_get_row_lb(m_lp, i), hi = glp_get_row_ub(m_lp, i);
+            const bool loTight = (type == GLP_LO || type == GLP_DB || type == GLP_FX) && act <= lo + Tol(lo);
+            const bool hiTight = (type == GLP_UP || type == GLP_DB || type == GLP_FX) && act >= hi - Tol(hi);
+            blocked = (c > 0 && hiTight) || (c < 0 && loTight);
+        }
+        if (!blocked) return true;
+        if (!m_copy) {
+            m_copy.reset(glp_create_prob());
+            glp_copy_prob(m_copy.get(), m_lp, GLP_OFF);
+            glp_set_obj_dir(m_copy.get(), GLP_MAX);
+            for (int k = 1; k <= glp_get_num_cols(m_copy.get()); ++k) glp_set_obj_coef(m_copy.get(), k, 0);
+        }
+        glp_prob* p = m_copy.get();
+        glp_set_obj_coef(p, j + 1, 1.0);
+        const int type = glp_get_col_type(p, j + 1);
+        const double lb = glp_get_col_lb(p, j + 1), ub = glp_get_col_ub(p, j + 1);
+        if (m_m.Off[j]) {
+            const Range range(true, m_m.Min[j], true, m_m.Max[j]);
+            glp_set_col_bnds(p, j + 1, range.Type(), range.Lo, range.Hi);
+        }
+        bool enters = true; // no answer: do not claim it never comes in
+        if (RunSimplex(p) == 0) {
+            const int status = glp_get_status(p);
+            enters = status == GLP_UNBND || (status == GLP_OPT && glp_get_col_prim(p, j + 1) > 1e-7) ||
+                     (status != GLP_OPT && status != GLP_NOFEAS);
+        }
+        glp_set_obj_coef(p, j + 1, 0);
+        glp_set_col_bnds(p, j + 1, type, lb, ub);
+        return enters;
+    }
+
+private:
+    static double Tol(double v) { return 1e-7 * std::max(1.0, std::fabs(v)); }
+    glp_prob* m_lp;
+    const Model& m_m;
+    const std::vector<int>& m_rowOf;
+    Prob m_copy;
+};
+
+// The duals and ranges of an optimal basic solution.
+void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const std::vector<double>& x,
+             OptimizeResult& out) {
+    if (!glp_bf_exists(lp) && glp_factorize(lp) != 0) return;
+    const int rows = glp_get_num_rows(lp);
+    EntryCheck entry(lp, m, rowOf);
+    for (int i = 1; i <= rows; ++i) {
+        const Row& r = m.Rows[rowOf[i]];
+        const int stat = glp_get_row_stat(lp, i);
+        const double dual = glp_get_row_dual(lp, i);
+        if (stat == GLP_BS || std::fabs(dual) < 1e-9) continue;
+        const bool upper = stat == GLP_NU || (stat == GLP_NS && dual < 0) || (stat != GLP_NL && !r.Lo);
+        BindingBound bb;
+        bb.Upper = upper;
+        bb.Nutrient = r.Name;
+        bb.Bound = r.Name + (upper ? " の上限 " + r.HiText : " の下限 " + r.LoText);
+        if (r.Kind == RowKind::Nutrient) {
+            bb.YenPerPercent = dual;
+        } else if (r.Kind == RowKind::NR) {
+            // 1 % more of the ratio moves the row's right side by the DCP supply times
+            // 1 % of the bound.
+            double dcp = 0;
+            for (size_t j = 0; j < x.size(); ++j) dcp += PerKg(m.Feeds[j], DCP) * x[j];
+            bb.YenPerPercent = dual * dcp * r.NRBound / 100;
+        } else {
+            bb.YenPerPercent = dual * (upper ? *r.Hi : *r.Lo) / 100;
+        }
+        out.Binding.push_back(std::move(bb));
+    }
+    for (size_t j = 0; j < x.size(); ++j) {
+        const int col = static_cast<int>(j) + 1;
+        const std::string name = RTrimCtl(m.Feeds[j].Name);
+        if (x[j] > 1e-9) {
+            double c1 = -kInf, c2 = kInf;
+            const int stat = glp_get_col_stat(lp, col);
+            const double d = glp_get_col_dual(lp, col);
+            if (stat == GLP_BS) {
+                double v1 = 0, v2 = 0;
+                int var1 = 0, var2 = 0;
+                glp_analyze_coef(lp, rows + col, &c1, &var1, &v1, &c2, &var2, &v2);
+                c1 = Finite(c1);
+                c2 = Finite(c2);
+            } else if (stat == GLP_NL) {
+                c1 = m.Cost[j] - d; // held at its minimum: fed more once cheaper than this
+            } else if (stat == GLP_NU) {
+                c2 = m.Cost[j] - d; // held at its maximum
+            }
+            out.PriceRanges.push_back({m.Slots[j], m.Codes[j], name, c1, c2});
+        } else {
+            EntryPrice e{m.Slots[j], m.Codes[j], name, std::nullopt};
+            if (entry.CanEnter(static_cast<int>(j))) e.Price = m.Cost[j] - glp_get_col_dual(lp, col);
+            out.EntryPrices.push_back(std::move(e));
+        }
+    }
+}
+
+// One solve with the active bounds; the amounts go to `x` when optimal, and what they are
+// worth to `analysis` when given.
+Solved Solve(const Model& m, const Active& a, std::vector<double>* x, OptimizeResult* analysis = nullptr) {
+    std::vector<int> rowOf;
+    Prob owner = Build(m, a, rowOf);
+    glp_prob* lp = owner.get();
+    glp_scale_prob(lp, GLP_SF_AUTO);
+    if (RunSimplex(lp) != 0) return Solved::Failed;
+    const int n = static_cast<int>(m.Slots.size());
     switch (glp_get_status(lp)) {
     case GLP_OPT:
         if (x) {
             x->resize(n);
             for (int j = 0; j < n; ++j) (*x)[j] = glp_get_col_prim(lp, j + 1);
+            if (analysis) Analyse(lp, m, rowOf, *x, *analysis);
         }
         return Solved::Optimal;
     case GLP_NOFEAS: return Solved::Infeasible;
     case GLP_UNBND: return Solved::Unbounded;
     default: return Solved::Failed;
     }
+}
+
+// The most of candidate j any ration within the bounds can hold, for the link between
+// its amount and its "used" variable: its maximum, else the tightest upper bound of a row
+// it adds to, every feed adding nothing negative.
+double BigM(const Model& m, size_t j) {
+    double big = m.Max[j] ? *m.Max[j] : 1e4;
+    for (const Row& r : m.Rows) {
+        if (!r.Hi || r.Kind == RowKind::NR || !(r.Coef[j] > 0)) continue;
+        if (std::any_of(r.Coef.begin(), r.Coef.end(), [](double c) { return c < 0; })) continue;
+        big = std::min(big, *r.Hi / r.Coef[j]);
+    }
+    return std::max(big, m.Min[j]);
+}
+
+enum class Chosen { Optimal, BestFound, Infeasible, NoAnswer };
+
+// Which candidates go in when they must fit the free slots: a 0/1 "used" variable per
+// candidate bounds its amount, and their count is at most the free slots.
+Chosen ChooseCandidates(const Model& m, int timeLimitMs, std::vector<bool>& used) {
+    std::vector<int> rowOf;
+    Prob owner = Build(m, AllActive(m), rowOf);
+    glp_prob* lp = owner.get();
+    const int n = static_cast<int>(m.Slots.size());
+    std::vector<int> cand;
+    for (int j = 0; j < n; ++j)
+        if (m.Codes[j] && !m.Off[j]) cand.push_back(j);
+    const int first = glp_add_cols(lp, static_cast<int>(cand.size()));
+    const int countRow = glp_add_rows(lp, 1);
+    glp_set_row_bnds(lp, countRow, GLP_UP, 0, m.FreeSlots);
+    std::vector<int> countInd(1);
+    std::vector<double> countVal(1);
+    for (size_t k = 0; k < cand.size(); ++k) {
+        const int y = first + static_cast<int>(k), j = cand[k];
+        glp_set_col_kind(lp, y, GLP_BV);
+        const int link = glp_add_rows(lp, 1);
+        glp_set_row_bnds(lp, link, GLP_UP, 0, 0);
+        const int ind[3] = {0, j + 1, y};
+        const double val[3] = {0, 1.0, -BigM(m, static_cast<size_t>(j))};
+        glp_set_mat_row(lp, link, 2, ind, val);
+        countInd.push_back(y);
+        countVal.push_back(1.0);
+    }
+    glp_set_mat_row(lp, countRow, static_cast<int>(cand.size()), countInd.data(), countVal.data());
+    glp_scale_prob(lp, GLP_SF_AUTO);
+    glp_iocp parm;
+    glp_init_iocp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    parm.presolve = GLP_ON;
+    parm.tm_lim = timeLimitMs;
+    const int ret = glp_intopt(lp, &parm);
+    const int status = glp_mip_status(lp);
+    if (status == GLP_NOFEAS || ret == GLP_ENOPFS || ret == GLP_ENODFS) return Chosen::Infeasible;
+    if (status != GLP_OPT && status != GLP_FEAS) return Chosen::NoAnswer;
+    used.assign(n, false);
+    for (size_t k = 0; k < cand.size(); ++k)
+        used[cand[k]] = glp_mip_col_val(lp, first + static_cast<int>(k)) > 0.5;
+    return status == GLP_OPT && ret == 0 ? Chosen::Optimal : Chosen::BestFound;
 }
 
 // The largest and smallest value a row can take with each feed anywhere within its own
@@ -375,13 +596,16 @@ bool OptimizeResult::Feasible() const {
     return Status == OptimizeStatus::Optimal || Status == OptimizeStatus::AllFree || Status == OptimizeStatus::Unbounded;
 }
 
-OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) {
+namespace {
+
+OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions* library) {
     OptimizeResult r;
     for (int n = 1; n <= kSlots; ++n) r.Amount[n] = s.KyuyoTable[n].Value[Amount];
-    const Model m = BuildModel(s, bounds);
+    Model m = BuildModel(s, bounds, library);
     if (m.Slots.empty()) {
         r.Status = OptimizeStatus::NoFeeds;
-        r.Message = "給与飼料がありません。飼料を選んでから最適化してください。";
+        r.Message = library ? "給与飼料も、価格のある飼料リストの飼料もありません。"
+                            : "給与飼料がありません。飼料を選んでから最適化してください。";
         return r;
     }
     if (!AllFinite(m)) {
@@ -396,7 +620,9 @@ OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) {
         return r;
     }
     std::vector<double> x;
-    switch (Solve(m, AllActive(m), &x)) {
+    OptimizeResult analysis;
+    // The ration's own search needs no second solve: its answer is the one analysed.
+    switch (Solve(m, AllActive(m), &x, library ? nullptr : &analysis)) {
     case Solved::Optimal: break;
     case Solved::Infeasible:
         r.Status = OptimizeStatus::Infeasible;
@@ -421,8 +647,81 @@ OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) {
     }
     r.Status = OptimizeStatus::Optimal;
     r.Message = "条件を満たす最も安い給与量です。";
-    for (size_t j = 0; j < m.Slots.size(); ++j) r.Amount[m.Slots[j]] = Tidy(x[j], m.Min[j], m.Max[j]);
+    int picked = 0;
+    for (size_t j = 0; j < m.Slots.size(); ++j)
+        if (m.Codes[j] && x[j] > 1e-9) ++picked;
+    if (picked > m.FreeSlots) {
+        // The cheapest ration needs more feeds than the ration has room for: choose which,
+        // then solve again with the others kept out, for the amounts and their worth.
+        std::vector<bool> used;
+        const Chosen chosen = ChooseCandidates(m, library->TimeLimitMs, used);
+        if (chosen == Chosen::Infeasible || chosen == Chosen::NoAnswer) {
+            r.Status = chosen == Chosen::Infeasible ? OptimizeStatus::Infeasible : OptimizeStatus::Failed;
+            r.Message = chosen == Chosen::Infeasible
+                            ? "空きスロット " + std::to_string(m.FreeSlots) + " に収まる飼料の組み合わせでは、条件を満たす給与量がありません。"
+                            : "計算の上限時間内に、空きスロットに収まる給与量が見つかりませんでした。";
+            r.EffortOut = chosen == Chosen::NoAnswer;
+            return r;
+        }
+        for (size_t j = 0; j < m.Slots.size(); ++j) m.Off[j] = m.Codes[j] && !used[j];
+        if (chosen == Chosen::BestFound) {
+            r.EffortOut = true;
+            r.Message = "計算の上限時間に達しました。見つかった中で最も安い給与量ですが、最も安いとは限りません。";
+        }
+    }
+    // Solved again for what the ration is worth: the set chosen, the same solution.
+    if (library && Solve(m, AllActive(m), &x, &analysis) != Solved::Optimal) {
+        r.Status = OptimizeStatus::Failed;
+        r.Message = "最適化の計算ができませんでした。";
+        return r;
+    }
+    for (size_t j = 0; j < m.Slots.size(); ++j) {
+        const double amount = Tidy(x[j], m.Off[j] ? 0.0 : m.Min[j], m.Max[j]);
+        if (m.Slots[j]) r.Amount[m.Slots[j]] = amount;
+        else if (amount > 0) r.Picks.push_back({m.Codes[j], RTrimCtl(m.Feeds[j].Name), amount, static_cast<float>(m.Cost[j])});
+    }
+    r.Binding = std::move(analysis.Binding);
+    r.PriceRanges = std::move(analysis.PriceRanges);
+    r.EntryPrices = std::move(analysis.EntryPrices);
     return r;
+}
+
+} // namespace
+
+OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) { return Run(s, bounds, nullptr); }
+
+OptimizeResult OptimizeFromLibrary(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions& options) {
+    return Run(s, bounds, &options);
+}
+
+std::vector<int> FreeSlots(const AppState& s) {
+    std::vector<int> out;
+    for (int n = 1; n <= kSlots; ++n)
+        if (!s.KyuyoTable[n].HasFeed()) out.push_back(n);
+    return out;
+}
+
+bool ApplyLibraryOptimum(AppState& s, const OptimizeResult& r) {
+    const std::vector<int> free = FreeSlots(s);
+    if (r.Status != OptimizeStatus::Optimal || r.Picks.size() > free.size()) return false;
+    SetAmounts(s, r);
+    for (size_t i = 0; i < r.Picks.size(); ++i) {
+        if (!PutFeedInSlot(s, free[i], r.Picks[i].Code)) continue;
+        s.KyuyoTable[free[i]].Value[Amount] = SaturateSingle(r.Picks[i].Amount);
+    }
+    s.SekkeiChanged = true;
+    CalcRation(s);
+    return true;
+}
+
+AppState ProposedLibraryRation(const AppState& s, const OptimizeResult& r) {
+    AppState p = CalculatedCopy(s);
+    p.FoodTable = s.FoodTable;
+    if (!ApplyLibraryOptimum(p, r)) {
+        SetAmounts(p, r);
+        CalcRation(p);
+    }
+    return p;
 }
 
 void SetAmounts(AppState& s, const OptimizeResult& r) {

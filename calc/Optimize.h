@@ -5,6 +5,7 @@
 #include "state/Nutrients.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,38 @@ enum class OptimizeStatus {
     Failed,     // the solver gave no answer
 };
 
+// A bound that holds the cost up: what one more per cent of it costs a day.
+struct BindingBound {
+    bool Upper = false;
+    std::string Nutrient;      // DM .. P, NR or DM/BW
+    std::string Bound;         // "TDN の下限 100%"
+    double YenPerPercent = 0;  // cost change a day when the bound rises by 1 %
+};
+
+// A fed feed's price range (yen per kg) within which the proposal keeps the same feeds.
+// Slot is 1..20 for a ration's feed, 0 for a library feed (Code 1..300).
+struct PriceRange {
+    int Slot = 0, Code = 0;
+    std::string Name;
+    double Low = 0, High = 0; // either may be infinite
+};
+
+// A feed left out, and the price (yen per kg) at or below which it would come in; none when
+// no price brings it in within the bounds.
+struct EntryPrice {
+    int Slot = 0, Code = 0;
+    std::string Name;
+    std::optional<double> Price;
+};
+
+// A library feed the proposal uses, and its amount in kg per day.
+struct LibraryPick {
+    int Code = 0;
+    std::string Name;
+    double Amount = 0;
+    float Price = 0; // yen per kg, the library's value 12
+};
+
 struct OptimizeResult {
     OptimizeStatus Status = OptimizeStatus::Failed;
     // kg per day for slots 1..20: the proposal when optimal, the current amounts otherwise.
@@ -45,6 +78,14 @@ struct OptimizeResult {
     std::string Message;
     // When infeasible, the bounds that conflict, each a Japanese sentence.
     std::vector<std::string> Conflicts;
+    // What the proposal is worth, when optimal.
+    std::vector<BindingBound> Binding;
+    std::vector<PriceRange> PriceRanges;
+    std::vector<EntryPrice> EntryPrices;
+    // From the library: the feeds it adds, and whether the search for the cheapest set of
+    // feeds stopped at its limit (the ration found is then possibly not the cheapest).
+    std::vector<LibraryPick> Picks;
+    bool EffortOut = false;
     // Whether some ration meets the bounds (also when none of them is the cheapest).
     bool Feasible() const;
 };
@@ -53,6 +94,29 @@ struct OptimizeResult {
 // with each feed's price per kg taken from its package as RationCost takes it. The other
 // slots keep their amounts. Reads the cow, the ration and the costs; changes nothing.
 OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds);
+
+// Least cost from the library: beside the ration's feeds, every library feed priced above
+// 0 and not excluded is a candidate, with its own minimum and maximum. A candidate's
+// minimum takes it into the ration like a slot's. The chosen feeds must fit the free
+// slots; when the cheapest choice needs more, a branch-and-bound search decides which,
+// stopped after TimeLimitMs.
+struct LibraryOptions {
+    std::vector<int> Exclude;                // codes
+    std::map<int, double> Min, Max;          // code -> kg per day
+    int TimeLimitMs = 3000;
+};
+OptimizeResult OptimizeFromLibrary(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions& options);
+
+// The slots a result's picks go to, in order: the free slots from 1 upwards.
+std::vector<int> FreeSlots(const AppState& s);
+
+// Applies a library proposal: each pick into the next free slot with PutFeedInSlot (pack
+// of 1 kg at the library price) and its amount, the ration's feeds where they are with
+// their new amounts, SekkeiChanged, CalcRation. Returns false, changing nothing, unless
+// the result is optimal and its picks fit.
+bool ApplyLibraryOptimum(AppState& s, const OptimizeResult& r);
+// What the main window will show once a library proposal is applied.
+AppState ProposedLibraryRation(const AppState& s, const OptimizeResult& r);
 
 // The amounts written into value 13 of each slot, in single precision as the slots hold them.
 void SetAmounts(AppState& s, const OptimizeResult& r);

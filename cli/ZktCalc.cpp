@@ -6,6 +6,7 @@
 #include "cli/ZktCalcFormat.h"
 #include "files/FoodFile.h"
 #include "files/SekkeiFile.h"
+#include "state/FoodTable.h"
 #include "state/CowInput.h"
 #include "state/Text.h"
 
@@ -32,6 +33,10 @@ const char kUsage[] =
     "      栄養素は DM CP DCP TDN DE ME Ca P、番号は飼料のスロット 1〜20 です。指定しない\n"
     "      条件は既定のまま: 充足率の下限 100%、上限 DM 110% TDN 115% Ca 200% P 200%、\n"
     "      飼料は 0kg 以上で上限なし。値 none でその条件を外します (--max TDN=none)。\n"
+    "                   [--library FOOD.zkf [--exclude 番号]... [--lib-min 番号=kg]... [--lib-max 番号=kg]...]\n"
+    "      --library では飼料成分ファイルの価格 (0 より大きい) のある飼料も候補にし、空きスロットに\n"
+    "      入る数だけ選びます。番号は飼料リストの番号 1〜300 です。--exclude の飼料は候補にしません。\n"
+    "      出力には効いている条件の 1% あたりの費用、価格の範囲、使われていない飼料が入る価格も出ます。\n"
     "  zkt-calc library FILE.zkf [--format csv|json]\n"
     "      飼料成分ファイルの飼料を出力します。\n"
     "  zkt-calc --help\n"
@@ -45,6 +50,9 @@ struct Command {
     bool all = false;
     OptimizeBounds bounds = DefaultOptimizeBounds();
     std::vector<int> boundSlots; // slots a feed bound names; each must hold a feed
+    std::string library;         // feed file of candidates; empty for none
+    LibraryOptions libraryOptions;
+    std::vector<int> libraryCodes; // codes the library options name; each must be a candidate
 };
 
 struct UsageError {
@@ -111,8 +119,44 @@ int ParseSlot(const std::string& option, const std::string& text) {
     return n;
 }
 
+int ParseCode(const std::string& option, const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::stoi(text) : 0;
+    if (n < 1 || n > kFoods) throw UsageError{option + " の飼料リストの番号が不適切です: " + text + " (1〜300)"};
+    return n;
+}
+
+// --library, --exclude, --lib-min and --lib-max.
+bool LibraryOption(const std::vector<std::string>& args, size_t& i, Command& c) {
+    std::string value;
+    if (OptionValue(args, i, "--library", value)) {
+        c.library = value;
+        return true;
+    }
+    if (OptionValue(args, i, "--exclude", value)) {
+        c.libraryOptions.Exclude.push_back(ParseCode("--exclude", value));
+        c.libraryCodes.push_back(c.libraryOptions.Exclude.back());
+        return true;
+    }
+    for (const char* option : {"--lib-min", "--lib-max"}) {
+        if (!OptionValue(args, i, option, value)) continue;
+        const std::string name = option;
+        const size_t eq = value.find('=');
+        if (eq == std::string::npos) throw UsageError{name + " は 番号=kg で指定します: " + value};
+        const int code = ParseCode(name, value.substr(0, eq));
+        const std::optional<double> bound = ParseBoundValue(name, value.substr(eq + 1));
+        auto& map = name == "--lib-min" ? c.libraryOptions.Min : c.libraryOptions.Max;
+        if (bound) map[code] = *bound;
+        else map.erase(code);
+        c.libraryCodes.push_back(code);
+        return true;
+    }
+    return false;
+}
+
 // --min, --max, --feed-min and --feed-max, each KEY=VALUE.
 bool OptimizeOption(const std::vector<std::string>& args, size_t& i, Command& c) {
+    if (LibraryOption(args, i, c)) return true;
     for (const char* option : {"--min", "--max", "--feed-min", "--feed-max"}) {
         std::string value;
         if (!OptionValue(args, i, option, value)) continue;
@@ -159,6 +203,8 @@ Command Parse(const std::vector<std::string>& args) {
     }
     if (c.path.empty()) throw UsageError{"ファイルが指定されていません"};
     if (optimize && c.numbers.empty()) throw UsageError{"設計書番号が指定されていません"};
+    if (c.library.empty() && !c.libraryCodes.empty())
+        throw UsageError{"--exclude、--lib-min、--lib-max には --library が必要です"};
     if (c.all && !c.numbers.empty()) throw UsageError{"all と設計書番号は同時に指定できません"};
     if (design && c.numbers.empty()) c.all = true;
     if (c.format.empty()) c.format = c.verb == "library" ? "csv" : "text";
@@ -302,10 +348,25 @@ int RunOptimize(const Command& c, std::ostream& out, std::ostream& err) {
             err << "zkt-calc: 設計書 " << r.No << " の飼料番号 " << slot << " には飼料がありません\n" << kUsage;
             return 2;
         }
+    if (!c.library.empty()) {
+        const FileStatus read = ReadFoodFile(c.library, r.Before.FoodTable);
+        if (read != FileStatus::Ok) {
+            err << "zkt-calc: " << FileMessage(c.library, read, kFoodKind) << "\n";
+            return 1;
+        }
+        for (int code : c.libraryCodes) {
+            const FoodRecord& f = r.Before.FoodTable[code];
+            if (IsFreeFood(f)) {
+                err << "zkt-calc: " << c.library << " の飼料リストの番号 " << code << " には飼料がありません\n" << kUsage;
+                return 2;
+            }
+        }
+        r.Library = true;
+    }
     r.Title = RTrimCtl(r.Title);
     CalcRation(r.Before);
-    r.Result = Optimize(r.Before, c.bounds);
-    r.After = ProposedRation(r.Before, r.Result);
+    r.Result = r.Library ? OptimizeFromLibrary(r.Before, c.bounds, c.libraryOptions) : Optimize(r.Before, c.bounds);
+    r.After = r.Library ? ProposedLibraryRation(r.Before, r.Result) : ProposedRation(r.Before, r.Result);
     return Emit(out, err, c.format == "json" ? OptimizeJson(r) : OptimizeText(r));
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace zkt {
@@ -300,6 +301,46 @@ const char* StatusKey(OptimizeStatus s) {
     return "failed";
 }
 
+// A price in yen per kg, or null for no limit.
+Json PriceJson(double v) { return std::isfinite(v) ? Json(v) : Json(); }
+
+Json FeedId(int slot, int code, const std::string& name) {
+    Json out = Json::object();
+    if (slot) out["slot"] = slot;
+    else out["code"] = code;
+    out["name"] = name;
+    return out;
+}
+
+std::string FeedLabel(int slot, int code, const std::string& name) {
+    return (slot ? KyuyoNumberText(slot) : "飼料リスト " + FormatNumber(code, "000")) + " " + VisibleText(name);
+}
+
+std::string Price2(double v) { return FormatNumber(v, "#0.00"); }
+
+// What the bounds and prices are worth, under the table.
+std::string WorthText(const OptimizeResult& res) {
+    std::string out;
+    if (!res.Binding.empty()) {
+        out += "効いている条件 (その値を 1% 上げたときの費用の増減):\n";
+        for (const BindingBound& b : res.Binding)
+            out += "  " + b.Bound + ": 1% あたり " + FormatNumber(b.YenPerPercent, "#0.0") + " 円/日\n";
+    }
+    if (!res.PriceRanges.empty()) {
+        out += "同じ飼料の組み合わせのままでいられる価格 (円/kg):\n";
+        for (const PriceRange& p : res.PriceRanges)
+            out += "  " + FeedLabel(p.Slot, p.Code, p.Name) + ": " + (std::isfinite(p.Low) ? Price2(p.Low) : "下限なし") +
+                   " 〜 " + (std::isfinite(p.High) ? Price2(p.High) : "上限なし") + "\n";
+    }
+    if (!res.EntryPrices.empty()) {
+        out += "使われていない飼料が入る価格 (円/kg):\n";
+        for (const EntryPrice& e : res.EntryPrices)
+            out += "  " + FeedLabel(e.Slot, e.Code, e.Name) + ": " +
+                   (e.Price ? Price2(*e.Price) + " 以下で入ります" : std::string("入りません")) + "\n";
+    }
+    return out;
+}
+
 Json Sufficiency(const AppState& s) {
     Json out = Json::object();
     for (int r = 1; r <= kNutrients; ++r) out[Key(r)] = s.ResultTable[r][3];
@@ -321,12 +362,19 @@ std::string OptimizeText(const OptimizeReport& r) {
                PadLeft(FormatSingle(k.Value[Amount], "#0.000") + "kg", 10) +
                PadLeft(FormatSingle(after.KyuyoTable[n].Value[Amount], "#0.000") + "kg", 10) + "\n";
     });
+    const std::vector<int> free = FreeSlots(before);
+    for (size_t i = 0; i < r.Result.Picks.size() && i < free.size(); ++i) {
+        const LibraryPick& p = r.Result.Picks[i];
+        out += "  " + KyuyoNumberText(free[i]) + " " +
+               PadRight(VisibleText(p.Name) + " (飼料リスト " + FormatNumber(p.Code, "000") + ")", 37) + PadLeft("-", 10) +
+               PadLeft(FormatSingle(after.KyuyoTable[free[i]].Value[Amount], "#0.000") + "kg", 10) + "\n";
+    }
     for (int i = 1; i <= kNutrients; ++i)
         out += PadRight(kNutrientTable[i].RowHead, 40) + PadLeft(FormatNumber(before.ResultTable[i][3], "##0.0") + "%", 10) +
                PadLeft(FormatNumber(after.ResultTable[i][3], "##0.0") + "%", 10) + "\n";
     out += PadRight("価格 (円/日)", 40) + PadLeft(FormatSingle(static_cast<float>(before.RatioList[0]), "#####0.0"), 10) +
            PadLeft(FormatSingle(static_cast<float>(after.RatioList[0]), "#####0.0"), 10) + "\n";
-    return out;
+    return out + WorthText(r.Result);
 }
 
 std::string OptimizeJson(const OptimizeReport& r) {
@@ -347,6 +395,39 @@ std::string OptimizeJson(const OptimizeReport& r) {
     out["sufficiency_after"] = Sufficiency(r.After);
     out["cost_before"] = Single(static_cast<float>(r.Before.RatioList[0]));
     out["cost_after"] = Single(static_cast<float>(r.After.RatioList[0]));
+    Json binding = Json::array();
+    for (const BindingBound& b : res.Binding)
+        binding.push_back({{"bound", b.Bound}, {"nutrient", b.Nutrient}, {"yen_per_percent", b.YenPerPercent}});
+    out["binding"] = std::move(binding);
+    Json ranges = Json::array();
+    for (const PriceRange& p : res.PriceRanges) {
+        Json one = FeedId(p.Slot, p.Code, p.Name);
+        one["low"] = PriceJson(p.Low);
+        one["high"] = PriceJson(p.High);
+        ranges.push_back(std::move(one));
+    }
+    out["price_ranges"] = std::move(ranges);
+    Json entries = Json::array();
+    for (const EntryPrice& e : res.EntryPrices) {
+        Json one = FeedId(e.Slot, e.Code, e.Name);
+        one["price"] = e.Price ? Json(*e.Price) : Json();
+        entries.push_back(std::move(one));
+    }
+    out["entry_prices"] = std::move(entries);
+    if (r.Library) {
+        const std::vector<int> free = FreeSlots(r.Before);
+        Json added = Json::array();
+        for (size_t i = 0; i < res.Picks.size() && i < free.size(); ++i) {
+            const LibraryPick& p = res.Picks[i];
+            added.push_back({{"code", p.Code},
+                             {"name", p.Name},
+                             {"slot", free[i]},
+                             {"proposed", Single(r.After.KyuyoTable[free[i]].Value[Amount])},
+                             {"price", Single(p.Price)}});
+        }
+        out["added"] = std::move(added);
+        out["search_stopped"] = res.EffortOut;
+    }
     out["conflicts"] = res.Conflicts;
     return Dump(out) + "\n";
 }

@@ -32,10 +32,13 @@ struct OptimizeReport {
     std::string Title;
     AppState Before, After;
     OptimizeResult Result;
+    bool Library = false; // candidates came from a feed library
 };
 std::string OptimizeText(const OptimizeReport& r);
 // feasible, status, message, slots (current and proposed kg), the sufficiency of each
-// nutrient before and after, the cost per day before and after, and the conflicts.
+// nutrient before and after, the cost per day before and after, what the bounds and prices
+// are worth (binding, price_ranges, entry_prices), from a library the feeds it adds
+// (added, search_stopped), and the conflicts.
 std::string OptimizeJson(const OptimizeReport& r);
 
 // The feed library: code, name and the twelve values of every feed that is not free.

@@ -645,3 +645,59 @@ TEST_F(ZktCalcTest, ALengthOtherThanTheDesignFilesIsSaid) {
         EXPECT_EQ(Lines(out.str()), 2); // design 7 alone
     }
 }
+
+// From a library: soybean meal is the cheapest CP and comes into the first free slot;
+// corn is held at 0 kg and so can enter at no price; a feed priced 0 is no candidate.
+TEST_F(ZktCalcTest, OptimizeFromALibrary) {
+    const std::string food = WriteFoodFile(PathOf("Food.zkf"),
+                                           "\"大豆粕\",88,45.5,41.5,77,3.4,2.78,0.33,0.73,5.7,8,12.5,100\r\n"
+                                           "\"圧ぺんトウモロコシ\",86,7.7,5.6,79,3.48,2.86,0.02,0.3,1.8,2.9,8.5,75\r\n"
+                                           "\"無料の粕\",88,45.5,41.5,77,3.4,2.78,0.33,0.73,5.7,8,12.5,0\r\n");
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--max", "TDN=none", "--library", food, "--lib-max", "2=0", "--format",
+                   "json"}), 0) << err.str();
+    const std::string j = out.str();
+    EXPECT_TRUE(test::JsonCheck::Valid(j)) << j;
+    EXPECT_EQ(j.rfind("{\"feasible\":true,\"status\":\"optimal\",", 0), 0u) << j;
+    const size_t soy = j.find("\"added\":[{\"code\":1,\"name\":\"大豆粕\",\"slot\":2,\"proposed\":");
+    ASSERT_NE(soy, std::string::npos) << j;
+    EXPECT_GT(JsonNumber(j, "proposed", soy), 0);
+    EXPECT_LT(JsonNumber(j, "cost_after"), 253.89); // the ration's own feeds alone cost that
+    EXPECT_NE(j.find("\"binding\":[{\"bound\":\"DM の下限 100%\",\"nutrient\":\"DM\",\"yen_per_percent\":"),
+              std::string::npos) << j;
+    EXPECT_NE(j.find("{\"code\":1,\"name\":\"大豆粕\",\"low\":"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"entry_prices\":[{\"code\":2,\"name\":\"圧ぺんトウモロコシ\",\"price\":null}]"), std::string::npos) << j;
+    EXPECT_EQ(j.find("無料の粕"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"search_stopped\":false,\"conflicts\":[]}"), std::string::npos) << j;
+
+    // The same in text, and with soybean meal excluded nothing comes from the library.
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--max", "TDN=none", "--library", food, "--lib-max=2=0"}), 0) << err.str();
+    for (const char* line : {"  02 大豆粕 (飼料リスト 001)", "効いている条件", "DM の下限 100%: 1% あたり ",
+                             "飼料リスト 002 圧ぺんトウモロコシ: 入りません", "飼料リスト 001 大豆粕: "})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--max", "TDN=none", "--library", food, "--exclude", "1", "--exclude=2",
+                   "--format", "json"}), 0) << err.str();
+    EXPECT_NE(out.str().find("\"added\":[]"), std::string::npos) << out.str();
+    EXPECT_NEAR(JsonNumber(out.str(), "cost_after"), 253.89, 0.02);
+
+    // The ration's own search gives the worth too, with slots for names.
+    ASSERT_EQ(Run({"optimize", sekkei, "7", "--max", "TDN=none", "--format", "json"}), 0) << err.str();
+    EXPECT_NE(out.str().find("\"price_ranges\":[{\"slot\":1,\"name\":\"乾草\",\"low\":"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"entry_prices\":[],\"conflicts\""), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("\"added\""), std::string::npos);
+
+    const struct { std::vector<std::string> args; int status; const char* message; } cases[] = {
+        {{"optimize", sekkei, "7", "--exclude", "1"}, 2, "--exclude、--lib-min、--lib-max には --library が必要です"},
+        {{"optimize", sekkei, "7", "--library", food, "--exclude", "301"}, 2, "--exclude の飼料リストの番号が不適切です: 301"},
+        {{"optimize", sekkei, "7", "--library", food, "--lib-min", "1"}, 2, "--lib-min は 番号=kg で指定します: 1"},
+        {{"optimize", sekkei, "7", "--library", food, "--lib-max", "1=-2"}, 2, "--lib-max の値が不適切です: -2"},
+        {{"optimize", sekkei, "7", "--library", food, "--lib-min", "9=1"}, 2, "の飼料リストの番号 9 には飼料がありません"},
+        {{"optimize", sekkei, "7", "--library", PathOf("none.zkf")}, 1, "ファイルがありません"},
+        {{"optimize", sekkei, "7", "--library", sekkei}, 1, "飼料成分ファイルではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(Run(c.args), c.status);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
