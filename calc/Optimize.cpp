@@ -149,9 +149,8 @@ Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOption
         m.Max.push_back(b.FeedMax[n]);
     }
     if (library) {
-        for (int code = 1; code <= kFoods; ++code) {
+        for (int code : LibraryCandidates(s)) {
             const FoodRecord& f = s.FoodTable[code];
-            if (IsFreeFood(f) || !(f.ValueOrZero(Price) > 0) || !(f.ValueOrZero(DM) > 0)) continue;
             if (std::find(library->Exclude.begin(), library->Exclude.end(), code) != library->Exclude.end()) continue;
             KyuyoSlot k;
             k.Name = f.FoodName;
@@ -749,6 +748,35 @@ void ApplyOptimum(AppState& s, const OptimizeResult& r) {
     SetAmounts(s, r);
     s.SekkeiChanged = true;
     CalcRation(s);
+}
+
+std::vector<int> LibraryCandidates(const AppState& s) {
+    std::vector<int> out;
+    for (int code = 1; code <= kFoods; ++code) {
+        const FoodRecord& f = s.FoodTable[code];
+        if (!IsFreeFood(f) && f.ValueOrZero(Price) > 0 && f.ValueOrZero(DM) > 0) out.push_back(code);
+    }
+    return out;
+}
+
+namespace {
+std::string Price2(double v) { return FormatNumber(v, "#0.00"); }
+} // namespace
+
+std::string BindingText(const BindingBound& b) {
+    return b.Bound + ": 1% あたり " + FormatNumber(b.YenPerPercent, "#0.0") + " 円/日";
+}
+
+std::string PriceRangeText(const PriceRange& p) {
+    return (std::isfinite(p.Low) ? Price2(p.Low) : "下限なし") + " 〜 " + (std::isfinite(p.High) ? Price2(p.High) : "上限なし");
+}
+
+std::string EntryPriceText(const EntryPrice& e) {
+    return e.Price ? Price2(*e.Price) + " 以下で入ります" : std::string("入りません");
+}
+
+std::string WorthFeedLabel(int slot, int code, const std::string& shownName) {
+    return (slot ? KyuyoNumberText(slot) : "飼料リスト " + FormatNumber(code, "000")) + " " + shownName;
 }
 
 } // namespace zkt

@@ -107,6 +107,9 @@ struct LibraryOptions {
 };
 OptimizeResult OptimizeFromLibrary(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions& options);
 
+// The library feeds that may be candidates, by code: priced above 0, with dry matter.
+std::vector<int> LibraryCandidates(const AppState& s);
+
 // The slots a result's picks go to, in order: the free slots from 1 upwards.
 std::vector<int> FreeSlots(const AppState& s);
 
@@ -117,6 +120,15 @@ std::vector<int> FreeSlots(const AppState& s);
 bool ApplyLibraryOptimum(AppState& s, const OptimizeResult& r);
 // What the main window will show once a library proposal is applied.
 AppState ProposedLibraryRation(const AppState& s, const OptimizeResult& r);
+
+// What a proposal is worth, in the words zkt-calc prints and the dialog shows, so that
+// the two cannot drift: "TDN の下限 100%: 1% あたり 12.3 円/日"; a price range
+// "12.00 〜 上限なし"; an entry price "9.50 以下で入ります" or "入りません"; and the feed
+// they are about, "05 乾草" or "飼料リスト 012 乾草", with its name as the caller shows it.
+std::string BindingText(const BindingBound& b);
+std::string PriceRangeText(const PriceRange& p);
+std::string EntryPriceText(const EntryPrice& e);
+std::string WorthFeedLabel(int slot, int code, const std::string& shownName);
 
 // The amounts written into value 13 of each slot, in single precision as the slots hold them.
 void SetAmounts(AppState& s, const OptimizeResult& r);

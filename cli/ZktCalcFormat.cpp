@@ -312,11 +312,7 @@ Json FeedId(int slot, int code, const std::string& name) {
     return out;
 }
 
-std::string FeedLabel(int slot, int code, const std::string& name) {
-    return (slot ? KyuyoNumberText(slot) : "飼料リスト " + FormatNumber(code, "000")) + " " + VisibleText(name);
-}
-
-std::string Price2(double v) { return FormatNumber(v, "#0.00"); }
+std::string FeedLabel(int slot, int code, const std::string& name) { return WorthFeedLabel(slot, code, VisibleText(name)); }
 
 // What the bounds and prices are worth, under the table.
 std::string WorthText(const OptimizeResult& res) {
@@ -324,19 +320,17 @@ std::string WorthText(const OptimizeResult& res) {
     if (!res.Binding.empty()) {
         out += "効いている条件 (その値を 1% 上げたときの費用の増減):\n";
         for (const BindingBound& b : res.Binding)
-            out += "  " + b.Bound + ": 1% あたり " + FormatNumber(b.YenPerPercent, "#0.0") + " 円/日\n";
+            out += "  " + BindingText(b) + "\n";
     }
     if (!res.PriceRanges.empty()) {
         out += "同じ飼料の組み合わせのままでいられる価格 (円/kg):\n";
         for (const PriceRange& p : res.PriceRanges)
-            out += "  " + FeedLabel(p.Slot, p.Code, p.Name) + ": " + (std::isfinite(p.Low) ? Price2(p.Low) : "下限なし") +
-                   " 〜 " + (std::isfinite(p.High) ? Price2(p.High) : "上限なし") + "\n";
+            out += "  " + FeedLabel(p.Slot, p.Code, p.Name) + ": " + PriceRangeText(p) + "\n";
     }
     if (!res.EntryPrices.empty()) {
         out += "使われていない飼料が入る価格 (円/kg):\n";
         for (const EntryPrice& e : res.EntryPrices)
-            out += "  " + FeedLabel(e.Slot, e.Code, e.Name) + ": " +
-                   (e.Price ? Price2(*e.Price) + " 以下で入ります" : std::string("入りません")) + "\n";
+            out += "  " + FeedLabel(e.Slot, e.Code, e.Name) + ": " + EntryPriceText(e) + "\n";
     }
     return out;
 }
