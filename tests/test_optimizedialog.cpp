@@ -4,13 +4,18 @@
 #include "calc/Optimize.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/MainWindowTest.h"
+#include "calc/ResultText.h"
+#include "state/Numbers.h"
+#include "state/Text.h"
 #include "ui/dialogs/FrmOptimize.h"
+#include "ui/toolkit/StateNotifier.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -222,6 +227,142 @@ TEST_F(OptimizeDialogTest, NoTextIsCutOff) {
         ExpectTextsFit(d);
         Screenshot(d, QStringLiteral("FrmOptimize-proposal"));
     });
+}
+
+// From the library: a dry cow on rice straw alone, which cannot meet CP and TDN; the
+// library offers soybean meal, cottonseed meal and corn with prices, and a hay without one.
+class LibraryDialogTest : public OptimizeDialogTest {
+protected:
+    void StartStraw() {
+        Start();
+        state.Cow = {500, 3, 0, 0, 0};
+        state.KyuyoTable = {};
+        state.CostTable = {};
+        PutFeed(state, 1, "稲わら", {87, 4.8f, 1.4f, 37.8f, 1.67f, 1.37f, 0.3f, 0.12f, 28.5f, 35, 55.5f, 25}, 5);
+        state.FoodTable = {};
+        PutLibrary(5, "大豆粕", {88, 45.5f, 41.5f, 77, 3.4f, 2.78f, 0.33f, 0.73f, 5.7f, 8, 12.5f, 100});
+        PutLibrary(7, "とうもろこし", {86, 7.7f, 5.6f, 79, 3.48f, 2.86f, 0.02f, 0.3f, 1.8f, 2.9f, 8.5f, 75});
+        PutLibrary(8, "綿実粕", {90, 40, 32, 70, 3.1f, 2.5f, 0.2f, 1.1f, 12, 18, 28, 90});
+        PutLibrary(9, "値段のない乾草", {88, 10, 6, 55, 2.4f, 2, 0.4f, 0.3f, 30, 35, 60, 0});
+        Recalculate();
+    }
+    void PutLibrary(int code, const char* name, std::initializer_list<float> v) {
+        FoodRecord& f = state.FoodTable[code];
+        f.FoodName = name;
+        int i = 1;
+        for (float x : v) f.FoodValue[i++] = x;
+    }
+    // The dialog's bounds with TDN's upper one lifted, as the tests type them.
+    static OptimizeBounds TypedBounds(const AppState& s) {
+        OptimizeBounds b = DefaultOptimizeBounds();
+        b.Upper[TDN].reset();
+        for (int n = 1; n <= kSlots; ++n)
+            if (s.KyuyoTable[n].HasFeed()) b.FeedMin[n] = 0;
+        return b;
+    }
+    static QCheckBox* Library(FrmOptimize* d) { return Child<QCheckBox>(d, "ChkLibrary"); }
+};
+
+TEST_F(LibraryDialogTest, OffByDefaultAndOnListsThePricedFeeds) {
+    StartStraw();
+    InDialog([&](FrmOptimize* d) {
+        EXPECT_FALSE(Library(d)->isChecked());
+        const QSize off = d->size();
+        EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(5)")), nullptr); // nothing built while off
+        Library(d)->click();
+        EXPECT_GT(d->height(), off.height());
+        EXPECT_EQ(d->width(), off.width());
+        for (int code : {5, 7, 8}) {
+            SCOPED_TRACE(code);
+            auto* use = Child<QCheckBox>(d, QStringLiteral("ChkUse(%1)").arg(code));
+            EXPECT_TRUE(use->isChecked());
+            EXPECT_TRUE(use->isVisible());
+            EXPECT_EQ(BoxOf(d, QStringLiteral("TxtLibMin(%1)").arg(code))->text(), QString());
+        }
+        EXPECT_EQ(Child<QCheckBox>(d, "ChkUse(5)")->accessibleName(), QStringLiteral("飼料リスト 005 大豆粕 を使う"));
+        EXPECT_EQ(BoxOf(d, "TxtLibMax(7)")->accessibleName(), QStringLiteral("飼料リスト 007 とうもろこし 最大 kg"));
+        EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(9)")), nullptr); // no price, no candidate
+        ExpectTextsFit(d);
+        Screenshot(d, QStringLiteral("FrmOptimize-library"));
+        // Off again: the window as it was, the slots' own search.
+        Library(d)->click();
+        EXPECT_EQ(d->size(), off);
+        EXPECT_FALSE(Child<QCheckBox>(d, "ChkUse(5)")->isVisible());
+    });
+}
+
+// The proposal and what it is worth are the core's, word for word; an unticked feed is
+// left out; applying puts the picks into free slots and recalculates once.
+TEST_F(LibraryDialogTest, ProposalWorthUntickAndApply) {
+    StartStraw();
+    const OptimizeBounds bounds = TypedBounds(state);
+    const OptimizeResult both = OptimizeFromLibrary(state, bounds, {});
+    ASSERT_EQ(both.Status, OptimizeStatus::Optimal) << both.Message;
+    ASSERT_FALSE(both.Picks.empty());
+    // Unticking the first pick changes the proposal.
+    const int dropped = both.Picks[0].Code;
+    LibraryOptions without;
+    without.Exclude = {dropped};
+    const OptimizeResult expected = OptimizeFromLibrary(state, bounds, without);
+    ASSERT_EQ(expected.Status, OptimizeStatus::Optimal) << expected.Message;
+    int recalculations = 0;
+    InDialog([&](FrmOptimize* d) {
+        Type(BoxOf(d, "TxtUpper(4)"), QString());
+        Library(d)->click();
+        auto worthRows = [&](const OptimizeResult& r) {
+            std::vector<QString> rows;
+            for (const BindingBound& b : r.Binding) rows.push_back(QString::fromStdString(BindingText(b)));
+            for (const PriceRange& p : r.PriceRanges)
+                rows.push_back(QString::fromStdString(WorthFeedLabel(p.Slot, p.Code, p.Name) + ": " + PriceRangeText(p)));
+            for (const EntryPrice& e : r.EntryPrices)
+                rows.push_back(QString::fromStdString(WorthFeedLabel(e.Slot, e.Code, e.Name) + ": " + EntryPriceText(e)));
+            return rows;
+        };
+        auto expectWorth = [&](const OptimizeResult& r) {
+            const std::vector<QString> rows = worthRows(r);
+            Grid* g = Child<Grid>(d, "GrdWorth");
+            ASSERT_EQ(g->Rows(), static_cast<int>(rows.size()) + 1);
+            for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(g->TextMatrix(static_cast<int>(i) + 1, 1), rows[i]) << i;
+            // A screen reader reads every cell.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(g);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(a->tableInterface(), nullptr);
+            EXPECT_EQ(a->tableInterface()->rowCount(), static_cast<int>(rows.size()) + 1);
+            if (!rows.empty()) EXPECT_EQ(a->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), rows[0]);
+        };
+        ASSERT_TRUE(Apply(d)->isEnabled()) << Message(d).toStdString();
+        expectWorth(both);
+        EXPECT_FALSE(both.Binding.empty());
+        EXPECT_TRUE(Message(d).startsWith(QString::fromStdString(both.Message)));
+        Child<QCheckBox>(d, QStringLiteral("ChkUse(%1)").arg(dropped))->click();
+        ASSERT_TRUE(Apply(d)->isEnabled()) << Message(d).toStdString();
+        expectWorth(expected);
+        EXPECT_EQ(Child<QLabel>(d, QStringLiteral("LblPick(%1)").arg(dropped))->text(), QString());
+        const std::vector<int> free = FreeSlots(state);
+        for (size_t i = 0; i < expected.Picks.size(); ++i) {
+            EXPECT_NE(expected.Picks[i].Code, dropped);
+            const QString label = Child<QLabel>(d, QStringLiteral("LblPick(%1)").arg(expected.Picks[i].Code))->text();
+            EXPECT_EQ(label, QString::fromStdString(KyuyoNumberText(free[i]) + " に " + FormatNumber(expected.Picks[i].Amount, "#0.00") + "kg"));
+        }
+        const AppState after = ProposedLibraryRation(state, expected);
+        EXPECT_EQ(Cell(d, "GrdNutrient", 11, 4), QString::fromStdString(FormatSingle(static_cast<float>(after.RatioList[0]), "#####0.0")));
+        EXPECT_FALSE(state.SekkeiChanged);
+        QObject::connect(&frm->Notifier(), &StateNotifier::RationChanged, d, [&] { ++recalculations; });
+        Apply(d)->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(recalculations, 1);
+    EXPECT_TRUE(state.SekkeiChanged);
+    const std::vector<int> free = FreeSlots(AppState{});
+    for (size_t i = 0; i < expected.Picks.size(); ++i) {
+        const int n = free[i + 1]; // slot 1 holds the straw
+        SCOPED_TRACE(n);
+        EXPECT_EQ(RTrimCtl(state.KyuyoTable[n].Name), expected.Picks[i].Name);
+        EXPECT_EQ(state.KyuyoTable[n].Value[Amount], static_cast<float>(expected.Picks[i].Amount));
+        EXPECT_EQ(state.CostTable[n].PackSize, 1);
+        EXPECT_EQ(state.CostTable[n].PackPrice, expected.Picks[i].Price);
+    }
+    EXPECT_EQ(state.KyuyoTable[1].Value[Amount], static_cast<float>(expected.Amount[1]));
 }
 
 } // namespace

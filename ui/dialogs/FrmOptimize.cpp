@@ -18,8 +18,12 @@
 #include "ui/toolkit/Twips.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace zkt {
 namespace {
@@ -34,6 +38,12 @@ constexpr double kNutrientWidths[] = {1000, 700, 700, 900, 900};
 constexpr int kNameCol = 1, kMinCol = 2, kMaxCol = 3, kFeedNowCol = 4, kFeedAfterCol = 5;
 constexpr double kFeedWidths[] = {450, 3200, 700, 700, 800, 800};
 constexpr double kMessageHeight = 960, kButtonHeight = 360, kButtonWidth = 1300;
+// The library's candidates: a scrolled list of rows, each a tick with the feed, its bounds
+// and what the proposal gives it; what the proposal is worth in a grid beside it.
+constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500, kLibraryRows = 8;
+constexpr double kLibraryWidth = kUseWidth + 2 * (kBoundWidth + 60) + kPickWidth + 400; // with the scroll bar
+constexpr double kLibraryHeight = kLibraryRows * kRowTwips + 60;
+constexpr double kWorthHeadWidth = 1700;
 
 // The outer size of a grid whose cells have these widths and the given rows: cells, the
 // lines between them and the border.
@@ -100,6 +110,8 @@ FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Win
 
     const double width = left2 + GridWidth(kFeedWidths) + kMargin;
     const double below = std::max(checks + 2 * kRowTwips + 60, kMargin + GridHeight(static_cast<int>(m_slots.size()) + 1)) + 120;
+    m_width = width;
+    m_below = below + kMessageHeight + 120;
     TxtMessage = new QPlainTextEdit(this);
     TxtMessage->setObjectName(QStringLiteral("TxtMessage"));
     TxtMessage->setAccessibleName(QStringLiteral("最適化の結果"));
@@ -107,18 +119,23 @@ FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Win
     TxtMessage->setFont(ToolkitFont(kGothic, 9));
     PlaceTwips(TxtMessage, kMargin, below, width - 2 * kMargin, kMessageHeight);
 
-    const double buttons = below + kMessageHeight + 120;
-    CmdApply = MakeButton(this, "CmdApply", QStringLiteral("適用(&A)"), width - kMargin - 2 * kButtonWidth - 120, buttons,
-                          kButtonWidth, kButtonHeight);
-    CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("キャンセル(&C)"), width - kMargin - kButtonWidth, buttons,
-                           kButtonWidth, kButtonHeight);
+    // On the buttons' row, so that the window stays as it was while the option is off.
+    ChkLibrary = new QCheckBox(QStringLiteral("飼料リストから選ぶ(&L)"), this);
+    ChkLibrary->setObjectName(QStringLiteral("ChkLibrary"));
+    CmdApply = MakeButton(this, "CmdApply", QStringLiteral("適用(&A)"), 0, 0, kButtonWidth, kButtonHeight);
+    CmdCancel = MakeButton(this, "CmdCancel", QStringLiteral("キャンセル(&C)"), 0, 0, kButtonWidth, kButtonHeight);
     // Enter in a bound box moves on; it never applies by accident.
     for (QPushButton* b : {CmdApply, CmdCancel}) b->setAutoDefault(false);
     connect(CmdApply, &QPushButton::clicked, this, &FrmOptimize::Apply);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ChkNR, &QCheckBox::toggled, this, &FrmOptimize::Solve);
     connect(ChkDMBW, &QCheckBox::toggled, this, &FrmOptimize::Solve);
-    setFixedSize(PxX(width), PxY(buttons + kButtonHeight + kMargin));
+    connect(ChkLibrary, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && !ScrLibrary) CreateLibraryPanel();
+        Arrange();
+        Solve();
+    });
+    Arrange();
 
     MoveFromMainWindow(this, main.Window(), 1500, 550);
     Solve();
@@ -209,7 +226,7 @@ OptimizeBounds FrmOptimize::Bounds() const {
 // Every edit of a bound solves again: a solve takes far less than a frame.
 void FrmOptimize::Solve() {
     if (!ChkDMBW || !TxtMessage) return; // still being built
-    m_result = Optimize(m_state, Bounds());
+    m_result = FromLibrary() ? OptimizeFromLibrary(m_state, Bounds(), Options()) : Optimize(m_state, Bounds());
     const AppState before = CalculatedCopy(m_state);
     for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, kNutrientNowCol, Percent(before.ResultTable[i][3]));
     GrdNutrient->SetTextMatrix(kNRRow, kNutrientNowCol, QStr(FormatNumber(before.RatioList[1], "#0.00")));
@@ -220,8 +237,12 @@ void FrmOptimize::Solve() {
     GrdNutrient->SetTextMatrix(kNRRow, kUpperCol, nr ? QString::number(kNRHigh) : QString());
     GrdNutrient->SetTextMatrix(kDMBWRow, kLowerCol, dmbw ? QString::number(kDMBWLow) : QString());
     GrdNutrient->SetTextMatrix(kDMBWRow, kUpperCol, dmbw ? QString::number(kDMBWHigh) : QString());
-    ShowProposal(ProposedRation(m_state, m_result));
+    ShowProposal(FromLibrary() ? ProposedLibraryRation(m_state, m_result) : ProposedRation(m_state, m_result));
     ShowMessage();
+    if (FromLibrary()) {
+        ShowLibrary();
+        ShowWorth();
+    }
     CmdApply->setEnabled(m_result.Status == OptimizeStatus::Optimal);
 }
 
@@ -242,13 +263,158 @@ void FrmOptimize::ShowProposal(const AppState& after) {
 void FrmOptimize::ShowMessage() {
     QString text = QStr(m_result.Message);
     for (const std::string& c : m_result.Conflicts) text += QStringLiteral("\n・") + QStr(c);
+    if (FromLibrary() && m_result.EffortOut)
+        text += QStringLiteral("\n探索を打ち切りました。これより安い組み合わせがあるかもしれません。");
     TxtMessage->setPlainText(text);
 }
 
 void FrmOptimize::Apply() {
-    ApplyOptimum(m_state, m_result);
+    if (FromLibrary()) {
+        if (!ApplyLibraryOptimum(m_state, m_result)) return; // the apply button is off then
+    } else {
+        ApplyOptimum(m_state, m_result);
+    }
     m_main.Notifier().Recalculate({.feeds = true});
     accept();
+}
+
+bool FrmOptimize::FromLibrary() const { return ChkLibrary && ChkLibrary->isChecked() && ScrLibrary; }
+
+// The window's lower part: the library panel while the option is on, then the buttons.
+void FrmOptimize::Arrange() {
+    double buttons = m_below;
+    const bool on = FromLibrary();
+    if (ScrLibrary) {
+        LblLibrary->setVisible(on);
+        ScrLibrary->setVisible(on);
+        if (GrdWorth) GrdWorth->setVisible(on);
+        if (on) buttons += kRowTwips + kLibraryHeight + 120;
+    }
+    PlaceTwips(ChkLibrary, kMargin, buttons, 3000, kButtonHeight);
+    PlaceTwips(CmdApply, m_width - kMargin - 2 * kButtonWidth - 120, buttons, kButtonWidth, kButtonHeight);
+    PlaceTwips(CmdCancel, m_width - kMargin - kButtonWidth, buttons, kButtonWidth, kButtonHeight);
+    setFixedSize(PxX(m_width), PxY(buttons + kButtonHeight + kMargin));
+}
+
+void FrmOptimize::CreateLibraryPanel() {
+    LblLibrary = new QLabel(QStringLiteral("飼料リストの候補 (チェックを外すと使いません)　　　最小kg　最大kg　提案"), this);
+    LblLibrary->setObjectName(QStringLiteral("LblLibrary"));
+    PlaceTwips(LblLibrary, kMargin, m_below, kLibraryWidth, kRowTwips);
+    ScrLibrary = new QScrollArea(this);
+    ScrLibrary->setObjectName(QStringLiteral("ScrLibrary"));
+    ScrLibrary->setAccessibleName(QStringLiteral("飼料リストの候補"));
+    ScrLibrary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, kLibraryHeight);
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("LibraryList"));
+    const std::vector<int> codes = LibraryCandidates(m_state);
+    double y = 0;
+    for (int code : codes) {
+        Candidate c;
+        c.Code = code;
+        const QString feed = QStr(WorthFeedLabel(0, code, RTrimCtl(m_state.FoodTable[code].FoodName)));
+        c.Use = new QCheckBox(QStr(FormatNumber(code, "000") + " " + RTrimCtl(m_state.FoodTable[code].FoodName)), list);
+        c.Use->setObjectName(QStringLiteral("ChkUse(%1)").arg(code));
+        c.Use->setAccessibleName(feed + QStringLiteral(" を使う"));
+        c.Use->setChecked(true);
+        PlaceTwips(c.Use, 60, y, kUseWidth, kRowTwips);
+        connect(c.Use, &QCheckBox::toggled, this, &FrmOptimize::Solve);
+        auto box = [&](const char* name, const QString& spoken, double left) {
+            auto* b = new TextBox(list);
+            b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(code));
+            b->setAccessibleName(feed + spoken);
+            b->SetMaxLength(6);
+            b->SetCharFilter(TextBox::DigitOrPoint);
+            b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            PlaceTwips(b, left, y, kBoundWidth, kRowTwips);
+            connect(b, &QLineEdit::textChanged, this, &FrmOptimize::Solve);
+            b->SetKeyPressHook([this](int ch) {
+                if (ch != 13) return false;
+                focusNextChild();
+                return true;
+            });
+            return b;
+        };
+        c.Min = box("TxtLibMin", QStringLiteral(" 最小 kg"), 60 + kUseWidth + 60);
+        c.Max = box("TxtLibMax", QStringLiteral(" 最大 kg"), 60 + kUseWidth + kBoundWidth + 120);
+        c.Proposal = new QLabel(list);
+        c.Proposal->setObjectName(QStringLiteral("LblPick(%1)").arg(code));
+        c.Proposal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PlaceTwips(c.Proposal, 60 + kUseWidth + 2 * kBoundWidth + 180, y, kPickWidth - 120, kRowTwips);
+        m_candidates.push_back(c);
+        y += kRowTwips;
+    }
+    if (codes.empty()) {
+        auto* none = new QLabel(QStringLiteral("飼料リストに価格のある飼料がありません。"), list);
+        none->setObjectName(QStringLiteral("LblNoCandidate"));
+        PlaceTwips(none, 60, 0, kUseWidth + kPickWidth, kRowTwips);
+        y = kRowTwips;
+    }
+    list->setFixedSize(PxX(kLibraryWidth - 400), PxY(y));
+    ScrLibrary->setWidget(list);
+    // The tab order runs through the candidates before the buttons.
+    QWidget* prev = ChkLibrary;
+    for (const Candidate& c : m_candidates)
+        for (QWidget* w : {static_cast<QWidget*>(c.Use), static_cast<QWidget*>(c.Min), static_cast<QWidget*>(c.Max)}) {
+            setTabOrder(prev, w);
+            prev = w;
+        }
+}
+
+LibraryOptions FrmOptimize::Options() const {
+    LibraryOptions o;
+    for (const Candidate& c : m_candidates) {
+        if (!c.Use->isChecked()) o.Exclude.push_back(c.Code);
+        if (const auto lo = BoxBound(c.Min)) o.Min[c.Code] = *lo;
+        if (const auto hi = BoxBound(c.Max)) o.Max[c.Code] = *hi;
+    }
+    return o;
+}
+
+// Each pick shows the slot it goes to and its amount.
+void FrmOptimize::ShowLibrary() {
+    const bool shown = m_result.Status == OptimizeStatus::Optimal;
+    const std::vector<int> free = FreeSlots(m_state);
+    for (const Candidate& c : m_candidates) {
+        QString text;
+        for (size_t i = 0; shown && i < m_result.Picks.size(); ++i) {
+            if (m_result.Picks[i].Code != c.Code) continue;
+            const std::string slot = i < free.size() ? KyuyoNumberText(free[i]) : std::string("--");
+            text = QStr(slot + " に " + FormatNumber(m_result.Picks[i].Amount, "#0.00") + "kg");
+        }
+        c.Proposal->setText(text);
+        c.Proposal->setAccessibleName(text.isEmpty() ? QStringLiteral("提案なし") : QStringLiteral("提案 ") + text);
+    }
+}
+
+// The grid is made afresh for each proposal: its rows are as many as the proposal's lines.
+void FrmOptimize::ShowWorth() {
+    std::vector<std::pair<QString, QString>> lines;
+    if (m_result.Status == OptimizeStatus::Optimal) {
+        for (const BindingBound& b : m_result.Binding) lines.emplace_back(QStringLiteral("効いている条件"), QStr(BindingText(b)));
+        for (const PriceRange& p : m_result.PriceRanges)
+            lines.emplace_back(QStringLiteral("価格の範囲 円/kg"),
+                               QStr(WorthFeedLabel(p.Slot, p.Code, RTrimCtl(p.Name)) + ": " + PriceRangeText(p)));
+        for (const EntryPrice& e : m_result.EntryPrices)
+            lines.emplace_back(QStringLiteral("入る価格 円/kg"),
+                               QStr(WorthFeedLabel(e.Slot, e.Code, RTrimCtl(e.Name)) + ": " + EntryPriceText(e)));
+    }
+    const double left = kMargin + kLibraryWidth + kGap;
+    const double width = m_width - left - kMargin;
+    const double widths[] = {kWorthHeadWidth, width - kWorthHeadWidth - 3 * TwipsPerPixelX() - 300};
+    static const char* const heads[] = {"種類", "内容"};
+    const int rows = static_cast<int>(lines.size()) + 1;
+    delete GrdWorth;
+    GrdWorth = MakeGrid(this, "GrdWorth", QStringLiteral("提案の条件と価格の値打ち"), rows, widths, heads, 2);
+    for (int r = 1; r < rows; ++r) {
+        GrdWorth->SetTextMatrix(r, 0, lines[r - 1].first);
+        GrdWorth->SetTextMatrix(r, 1, lines[r - 1].second);
+    }
+    GrdWorth->SetVerticalScrollBar(true);
+    GrdWorth->SetSizeTwips(width, kRowTwips + kLibraryHeight);
+    GrdWorth->move(PxX(left), PxY(m_below));
+    GrdWorth->setVisible(FromLibrary());
+    if (ScrLibrary) setTabOrder(m_candidates.empty() ? static_cast<QWidget*>(ChkLibrary) : m_candidates.back().Max, GrdWorth);
 }
 
 } // namespace zkt

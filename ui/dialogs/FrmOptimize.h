@@ -9,7 +9,9 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QPushButton;
 
 namespace zkt {
@@ -23,7 +25,9 @@ struct AppState;
 // amount, typed into boxes over the cells of two grids; after every edit the cheapest
 // amounts that meet them, the sufficiency they give and the cost per day, beside the
 // current ones. "適用" writes the amounts into the ration and refreshes the main window;
-// "キャンセル" changes nothing.
+// "キャンセル" changes nothing. "飼料リストから選ぶ" adds the priced library feeds as
+// candidates, each with a tick and bounds; the window then grows to list them and, beside
+// them, what the proposal's bounds and prices are worth.
 class FrmOptimize final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmOptimize)
@@ -40,6 +44,12 @@ private:
     void ShowProposal(const AppState& after);
     void ShowMessage();
     void Apply();
+    void CreateLibraryPanel();
+    void Arrange();
+    LibraryOptions Options() const;
+    void ShowLibrary();
+    void ShowWorth();
+    bool FromLibrary() const;
 
     AppState& m_state;
     MainRoutines& m_main;
@@ -55,6 +65,21 @@ private:
     QPlainTextEdit* TxtMessage = nullptr;
     QPushButton* CmdApply = nullptr;
     QPushButton* CmdCancel = nullptr;
+
+    // From the library: built when first asked for, shown only while ticked.
+    struct Candidate {
+        int Code = 0;
+        QCheckBox* Use = nullptr;
+        TextBox* Min = nullptr;
+        TextBox* Max = nullptr;
+        QLabel* Proposal = nullptr;
+    };
+    QCheckBox* ChkLibrary = nullptr;
+    QLabel* LblLibrary = nullptr;
+    QScrollArea* ScrLibrary = nullptr;
+    std::vector<Candidate> m_candidates;
+    Grid* GrdWorth = nullptr;
+    double m_width = 0, m_below = 0;
 };
 
 } // namespace zkt
