@@ -39,11 +39,14 @@ constexpr int kNameCol = 1, kMinCol = 2, kMaxCol = 3, kFeedNowCol = 4, kFeedAfte
 constexpr double kFeedWidths[] = {450, 3200, 700, 700, 800, 800};
 constexpr double kMessageHeight = 960, kButtonHeight = 360, kButtonWidth = 1300;
 // The library's candidates: a scrolled list of rows, each a tick with the feed, its bounds
-// and what the proposal gives it; what the proposal is worth in a grid beside it.
-constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500, kLibraryRows = 8;
-constexpr double kLibraryWidth = kUseWidth + 2 * (kBoundWidth + 60) + kPickWidth + 400; // with the scroll bar
+// and what the proposal gives it; what the proposal is worth in a grid under it, as wide
+// as the window, for its lines are long.
+constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500, kLibraryRows = 5;
+constexpr double kMinLeft = 60 + kUseWidth + 60, kMaxLeft = kMinLeft + kBoundWidth + 60, kPickLeft = kMaxLeft + kBoundWidth + 60;
+constexpr double kLibraryWidth = kPickLeft + kPickWidth + 400; // with the scroll bar
 constexpr double kLibraryHeight = kLibraryRows * kRowTwips + 60;
-constexpr double kWorthHeadWidth = 1700;
+constexpr int kWorthRows = 6; // shown at once, the head included
+constexpr double kWorthHeadWidth = 1700, kScrollBarTwips = 300;
 
 // The outer size of a grid whose cells have these widths and the given rows: cells, the
 // lines between them and the border.
@@ -288,7 +291,7 @@ void FrmOptimize::Arrange() {
         LblLibrary->setVisible(on);
         ScrLibrary->setVisible(on);
         if (GrdWorth) GrdWorth->setVisible(on);
-        if (on) buttons += kRowTwips + kLibraryHeight + 120;
+        if (on) buttons += kRowTwips + kLibraryHeight + 120 + GridHeight(kWorthRows) + 120;
     }
     PlaceTwips(ChkLibrary, kMargin, buttons, 3000, kButtonHeight);
     PlaceTwips(CmdApply, m_width - kMargin - 2 * kButtonWidth - 120, buttons, kButtonWidth, kButtonHeight);
@@ -297,9 +300,20 @@ void FrmOptimize::Arrange() {
 }
 
 void FrmOptimize::CreateLibraryPanel() {
-    LblLibrary = new QLabel(QStringLiteral("飼料リストの候補 (チェックを外すと使いません)　　　最小kg　最大kg　提案"), this);
+    LblLibrary = new QLabel(QStringLiteral("飼料リストの候補 (外すと使いません)"), this);
     LblLibrary->setObjectName(QStringLiteral("LblLibrary"));
-    PlaceTwips(LblLibrary, kMargin, m_below, kLibraryWidth, kRowTwips);
+    PlaceTwips(LblLibrary, kMargin, m_below, kMinLeft, kRowTwips);
+    // Heads over the list's columns; they go with the list's label.
+    const struct { const char* name; const char* text; double left, width; } heads[] = {
+        {"LblLibMin", "最小kg", kMinLeft, kBoundWidth}, {"LblLibMax", "最大kg", kMaxLeft, kBoundWidth}, {"LblLibPick", "提案", kPickLeft, kPickWidth - 120}};
+    for (const auto& h : heads) {
+        auto* l = new QLabel(QString::fromUtf8(h.text), LblLibrary->parentWidget());
+        l->setObjectName(QString::fromLatin1(h.name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PlaceTwips(l, kMargin + h.left, m_below, h.width, kRowTwips);
+        l->show(); // made while the option is being turned on
+        connect(ChkLibrary, &QCheckBox::toggled, l, &QWidget::setVisible);
+    }
     ScrLibrary = new QScrollArea(this);
     ScrLibrary->setObjectName(QStringLiteral("ScrLibrary"));
     ScrLibrary->setAccessibleName(QStringLiteral("飼料リストの候補"));
@@ -335,12 +349,12 @@ void FrmOptimize::CreateLibraryPanel() {
             });
             return b;
         };
-        c.Min = box("TxtLibMin", QStringLiteral(" 最小 kg"), 60 + kUseWidth + 60);
-        c.Max = box("TxtLibMax", QStringLiteral(" 最大 kg"), 60 + kUseWidth + kBoundWidth + 120);
+        c.Min = box("TxtLibMin", QStringLiteral(" 最小 kg"), kMinLeft);
+        c.Max = box("TxtLibMax", QStringLiteral(" 最大 kg"), kMaxLeft);
         c.Proposal = new QLabel(list);
         c.Proposal->setObjectName(QStringLiteral("LblPick(%1)").arg(code));
         c.Proposal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        PlaceTwips(c.Proposal, 60 + kUseWidth + 2 * kBoundWidth + 180, y, kPickWidth - 120, kRowTwips);
+        PlaceTwips(c.Proposal, kPickLeft, y, kPickWidth - 120, kRowTwips);
         m_candidates.push_back(c);
         y += kRowTwips;
     }
@@ -399,9 +413,9 @@ void FrmOptimize::ShowWorth() {
             lines.emplace_back(QStringLiteral("入る価格 円/kg"),
                                QStr(WorthFeedLabel(e.Slot, e.Code, RTrimCtl(e.Name)) + ": " + EntryPriceText(e)));
     }
-    const double left = kMargin + kLibraryWidth + kGap;
-    const double width = m_width - left - kMargin;
-    const double widths[] = {kWorthHeadWidth, width - kWorthHeadWidth - 3 * TwipsPerPixelX() - 300};
+    const double top = m_below + kRowTwips + kLibraryHeight + 120;
+    const double width = m_width - 2 * kMargin;
+    const double widths[] = {kWorthHeadWidth, width - kWorthHeadWidth - 3 * TwipsPerPixelX() - kScrollBarTwips};
     static const char* const heads[] = {"種類", "内容"};
     const int rows = static_cast<int>(lines.size()) + 1;
     delete GrdWorth;
@@ -411,8 +425,8 @@ void FrmOptimize::ShowWorth() {
         GrdWorth->SetTextMatrix(r, 1, lines[r - 1].second);
     }
     GrdWorth->SetVerticalScrollBar(true);
-    GrdWorth->SetSizeTwips(width, kRowTwips + kLibraryHeight);
-    GrdWorth->move(PxX(left), PxY(m_below));
+    GrdWorth->SetSizeTwips(width, GridHeight(kWorthRows));
+    GrdWorth->move(PxX(kMargin), PxY(top));
     GrdWorth->setVisible(FromLibrary());
     if (ScrLibrary) setTabOrder(m_candidates.empty() ? static_cast<QWidget*>(ChkLibrary) : m_candidates.back().Max, GrdWorth);
 }
