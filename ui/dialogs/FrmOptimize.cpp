@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -297,6 +298,12 @@ void FrmOptimize::Arrange() {
     PlaceTwips(CmdApply, m_width - kMargin - 2 * kButtonWidth - 120, buttons, kButtonWidth, kButtonHeight);
     PlaceTwips(CmdCancel, m_width - kMargin - kButtonWidth, buttons, kButtonWidth, kButtonHeight);
     setFixedSize(PxX(m_width), PxY(buttons + kButtonHeight + kMargin));
+    // Grown, the window is kept on the screen: up by what its foot would hide.
+    if (isVisible() && screen()) {
+        const QRect room = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.bottom() > room.bottom()) move(x(), std::max(room.top(), y() - (frame.bottom() - room.bottom())));
+    }
 }
 
 void FrmOptimize::CreateLibraryPanel() {
@@ -425,7 +432,8 @@ void FrmOptimize::ShowWorth() {
         GrdWorth->SetTextMatrix(r, 1, lines[r - 1].second);
     }
     GrdWorth->SetVerticalScrollBar(true);
-    GrdWorth->SetSizeTwips(width, GridHeight(kWorthRows));
+    // As tall as its lines, up to kWorthRows; more scroll.
+    GrdWorth->SetSizeTwips(width, GridHeight(std::min(rows, kWorthRows)));
     GrdWorth->move(PxX(kMargin), PxY(top));
     GrdWorth->setVisible(FromLibrary());
     if (ScrLibrary) setTabOrder(m_candidates.empty() ? static_cast<QWidget*>(ChkLibrary) : m_candidates.back().Max, GrdWorth);
