@@ -267,8 +267,6 @@ void FrmOptimize::ShowProposal(const AppState& after) {
 void FrmOptimize::ShowMessage() {
     QString text = QStr(m_result.Message);
     for (const std::string& c : m_result.Conflicts) text += QStringLiteral("\n・") + QStr(c);
-    if (FromLibrary() && m_result.EffortOut)
-        text += QStringLiteral("\n探索を打ち切りました。これより安い組み合わせがあるかもしれません。");
     TxtMessage->setPlainText(text);
 }
 
