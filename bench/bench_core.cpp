@@ -114,12 +114,15 @@ BENCHMARK(BM_OptimizeFromLibrary300_MixedInteger)->Unit(benchmark::kMillisecond)
 // fsync, rename) that the writers use.
 #include "files/FoodFile.h"
 #include "files/SafeFile.h"
+#include "cli/ZktCalc.h"
 #include "files/SekkeiFile.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -273,5 +276,33 @@ void BM_ReadSekkeiTitles_BaselineRead(benchmark::State& state) {
     SetBytes(state, kSekkeiFileSize);
 }
 BENCHMARK(BM_ReadSekkeiTitles_BaselineRead)->Unit(benchmark::kMicrosecond);
+
+// zkt-calc over a full design file, 300 titled designs, against reading the same designs
+// through the file's reader alone, as zkt-calc reads them (target: within 3 times).
+void BM_ZktCalcDesignAll(benchmark::State& state) {
+    const std::string path = BenchPath("full.zkp");
+    if (bench::MakeFullSekkeiFile(path) != FileStatus::Ok) state.SkipWithError("cannot make the file");
+    const std::vector<std::string> args{"design", path, "all"};
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (RunZktCalc(args, out, err) != 0) state.SkipWithError("zkt-calc failed");
+        benchmark::DoNotOptimize(out.tellp());
+    }
+}
+BENCHMARK(BM_ZktCalcDesignAll)->Unit(benchmark::kMillisecond);
+
+void BM_ZktCalcDesignAll_BaselineRead(benchmark::State& state) {
+    const std::string path = BenchPath("full.zkp");
+    if (bench::MakeFullSekkeiFile(path) != FileStatus::Ok) state.SkipWithError("cannot make the file");
+    SekkeiTitles titles;
+    SekkeiDesign design;
+    for (auto _ : state) {
+        if (ReadSekkeiTitles(path, titles) != FileStatus::Ok) state.SkipWithError("read failed");
+        for (int n = 1; n <= kDesigns; ++n)
+            if (ReadSekkei(path, n, design) != FileStatus::Ok) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(design.Title.data());
+    }
+}
+BENCHMARK(BM_ZktCalcDesignAll_BaselineRead)->Unit(benchmark::kMillisecond);
 
 } // namespace

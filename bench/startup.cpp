@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// zkt_startup [runs | --prepare DIR]: the start-up of the program to its first painted main window, against
-// a bare Qt window built by the same project, run alternately in one go. Both run from a
-// program directory of their own holding a settings file, a library of 300 feeds and a
-// design file of 300 designs in use. QT_QPA_PLATFORM is offscreen unless set. Exit status
-// 2: a target missed.
+// zkt_startup [runs | --prepare DIR]: the start-up of the program to its first painted main
+// window, against three floors built by the same project, all run in turn, round after round,
+// in one go: a bare Qt window (for reference), the text floor (a bare window showing the menu
+// titles and a line of Japanese in the grids' font) and the stock twin (the main window rebuilt
+// from stock Qt widgets, reading the same files). Each runs from a program directory of its
+// own holding a settings file, a library of 300 feeds and a design file of 300 designs in
+// use. QT_QPA_PLATFORM is offscreen unless set. Exit status 2: a target missed.
 #include "bench/BenchData.h"
 #include "files/FoodFile.h"
 #include "files/SekkeiFile.h"
@@ -20,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -72,9 +75,19 @@ int main(int argc, char** argv) {
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const fs::path dir = prepareOnly ? fs::path(argv[2]) : fs::temp_directory_path() / ("zkt_startup_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string bare = (dir / "bare_window").string(), zkt = (dir / "zkt_shown").string();
-    fs::copy_file(here / "bare_window", bare);
-    fs::copy_file(here / "zkt_shown", zkt);
+    // The rows of the table, in the order they run in each round.
+    struct Program {
+        const char* row;
+        std::string exe;
+        std::vector<double> ms;
+        long peakRssKb = 0;
+    };
+    std::vector<Program> programs;
+    for (const auto& [row, file] : {std::pair{"bare window", "bare_window"}, {"text floor", "text_floor"},
+                                    {"stock twin", "stock_twin"}, {"zkt", "zkt_shown"}}) {
+        programs.push_back({row, (dir / file).string(), {}});
+        fs::copy_file(here / file, programs.back().exe, fs::copy_options::skip_existing);
+    }
 
     const Settings settings = FirstRunSettings(dir.string());
     if (WriteSettings(dir.string(), settings) != FileStatus::Ok || WriteFoodFile(settings.FoodFile, bench::Library()) != FileStatus::Ok ||
@@ -87,31 +100,44 @@ int main(int argc, char** argv) {
     fs::permissions(dir, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
 
-    std::vector<double> bareMs, zktMs;
-    long bareRss = 0, zktRss = 0;
     bool ok = true;
     for (int i = -2; i < runs && ok; ++i) { // two rounds to warm the caches, not counted
-        Run b{}, z{};
-        ok = TimeOnce(bare, b) && TimeOnce(zkt, z);
-        if (i < 0) continue;
-        bareMs.push_back(b.ms);
-        zktMs.push_back(z.ms);
-        bareRss = std::max(bareRss, b.maxRssKb);
-        zktRss = std::max(zktRss, z.maxRssKb);
+        for (Program& p : programs) {
+            Run r{};
+            ok = ok && TimeOnce(p.exe, r);
+            if (!ok || i < 0) continue;
+            p.ms.push_back(r.ms);
+            p.peakRssKb = std::max(p.peakRssKb, r.maxRssKb);
+        }
     }
     fs::remove_all(dir);
     if (!ok) return 1;
 
-    const double bareMedian = Median(bareMs), zktMedian = Median(zktMs);
     std::printf("platform %s, %d runs each\n", std::getenv("QT_QPA_PLATFORM"), runs);
     std::printf("%-12s %10s %10s %12s\n", "", "median ms", "min ms", "peak RSS MB");
-    std::printf("%-12s %10.1f %10.1f %12.1f\n", "bare window", bareMedian, *std::min_element(bareMs.begin(), bareMs.end()),
-                bareRss / 1024.0);
-    std::printf("%-12s %10.1f %10.1f %12.1f\n", "zkt", zktMedian, *std::min_element(zktMs.begin(), zktMs.end()), zktRss / 1024.0);
-    // The targets: start-up within 1.25 times its floor, peak memory within 1.4 times.
-    const double timeRatio = zktMedian / bareMedian, memoryRatio = double(zktRss) / double(bareRss);
-    const bool timeMet = timeRatio <= 1.25, memoryMet = memoryRatio <= 1.4;
-    std::printf("ratio zkt / bare window: time %.2f (<= 1.25x %s), peak memory %.2f (<= 1.40x %s)\n", timeRatio,
-                timeMet ? "met" : "MISSED", memoryRatio, memoryMet ? "met" : "MISSED");
-    return timeMet && memoryMet ? 0 : 2;
+    for (const Program& p : programs)
+        std::printf("%-12s %10.1f %10.1f %12.1f\n", p.row, Median(p.ms), *std::min_element(p.ms.begin(), p.ms.end()),
+                    p.peakRssKb / 1024.0);
+    const Program &bare = programs[0], &text = programs[1], &twin = programs[2], &zkt = programs[3];
+
+    // The targets: start-up within 1.25 times the text floor and no slower than the stock
+    // twin (the program's own grid and controls exist to be cheaper than item views); peak
+    // memory no more than the twin's. Medians and fastest runs both, as a loaded machine
+    // moves the medians most.
+    bool met = true;
+    const auto line = [&met](const char* what, double subject, double floor, double target, bool counts) {
+        const double ratio = subject / floor;
+        const bool within = ratio <= target;
+        if (counts) met = met && within;
+        std::printf("%-40s %6.2f  (<= %.2fx %s)\n", what, ratio, target, !counts ? "for reference" : within ? "met" : "MISSED");
+    };
+    const auto fastest = [](const Program& p) { return *std::min_element(p.ms.begin(), p.ms.end()); };
+    line("ratio zkt / text floor, median time", Median(zkt.ms), Median(text.ms), 1.25, true);
+    line("ratio zkt / text floor, fastest run", fastest(zkt), fastest(text), 1.25, false);
+    line("ratio zkt / stock twin, median time", Median(zkt.ms), Median(twin.ms), 1.0, true);
+    line("ratio zkt / stock twin, fastest run", fastest(zkt), fastest(twin), 1.0, false);
+    line("ratio zkt / stock twin, peak memory", double(zkt.peakRssKb), double(twin.peakRssKb), 1.0, true);
+    std::printf("ratio zkt / bare window: median time %.2f, peak memory %.2f (for reference)\n",
+                Median(zkt.ms) / Median(bare.ms), double(zkt.peakRssKb) / double(bare.peakRssKb));
+    return met ? 0 : 2;
 }
