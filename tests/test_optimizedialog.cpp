@@ -328,7 +328,9 @@ TEST_F(LibraryDialogTest, ProposalWorthUntickAndApply) {
             ASSERT_NE(a, nullptr);
             ASSERT_NE(a->tableInterface(), nullptr);
             EXPECT_EQ(a->tableInterface()->rowCount(), static_cast<int>(rows.size()) + 1);
-            if (!rows.empty()) EXPECT_EQ(a->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), rows[0]);
+            if (!rows.empty()) {
+                EXPECT_EQ(a->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), rows[0]);
+            }
         };
         ASSERT_TRUE(Apply(d)->isEnabled()) << Message(d).toStdString();
         expectWorth(both);
