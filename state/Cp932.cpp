@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "state/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -82,6 +83,10 @@ bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE
 } // namespace
 
 std::optional<std::string> EncodeCp932(std::string_view utf8) {
+    // Plain ASCII is the same bytes in code page 932; most texts of the files and of the
+    // command-line tool's tables are, and going through iconv for them costs the most.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     std::string out;
     if (!Convert(true, utf8, out)) return std::nullopt;
     return out;

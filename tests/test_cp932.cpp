@@ -36,6 +36,18 @@ TEST(Cp932, EncodesAndDecodesJapanese) {
     }
 }
 
+// ASCII is taken as it is, without the converter: each of the 128 characters must be
+// what the converter makes of it inside a Japanese text.
+TEST(Cp932, AsciiIsItsOwnCodePage932) {
+    const std::string kana = *EncodeCp932("ア");
+    for (int c = 0; c < 0x80; ++c) {
+        const std::string ch(1, static_cast<char>(c));
+        EXPECT_EQ(EncodeCp932(ch), ch) << c;
+        EXPECT_EQ(EncodeCp932("ア" + ch), kana + ch) << c;
+        EXPECT_EQ(DecodeCp932(ch), ch) << c;
+    }
+}
+
 TEST(Cp932, RefusesWhatItCannotHold) {
     EXPECT_FALSE(EncodeCp932("牛🐄"));
     EXPECT_FALSE(IsCp932("😀"));
