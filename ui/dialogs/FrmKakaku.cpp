@@ -114,9 +114,8 @@ void FrmKakaku::FillGrid() {
 }
 
 void FrmKakaku::ShowCosts() {
+    // The results are the opener's: it recalculates when the window closes.
     const float cost = RationCost(m_state);
-    // The main window shows this cost once the window closes, without recalculating.
-    m_state.RatioList[0] = cost;
     const float total = m_state.MixValue[0];
     const float perKg = total > 0 ? cost / total : 0.0f;
     LblTotalCost->setText(QStringLiteral("１日 : ") + QStr(FormatSingle(cost, "######0.0")) + QStringLiteral("円"));
