@@ -154,7 +154,7 @@ TEST_F(ModulesTest, TheModulesAreFoundFromTheProgramsOwnDirectory) {
     EXPECT_EQ(QFileInfo(built.first()).canonicalFilePath(), QFileInfo(kPrintModule).canonicalFilePath());
     const QStringList installed = ModuleCandidates(QStringLiteral("/usr/bin"), QStringLiteral("zkt-optimize.so"));
     ASSERT_EQ(installed.size(), 2);
-    EXPECT_EQ(QDir::cleanPath(installed[1]), QStringLiteral("/usr/" ZKT_MODULE_DIR "/zkt-optimize.so"));
+    EXPECT_EQ(installed[1], QStringLiteral("/usr/" ZKT_MODULE_DIR "/zkt-optimize.so"));
     for (const QString& c : built + installed) EXPECT_TRUE(QDir::isAbsolutePath(c)) << c.toStdString();
 }
 

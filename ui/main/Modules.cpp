@@ -6,6 +6,7 @@
 #include "ui/toolkit/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,8 +77,9 @@ const Table* Load(const QString& file, const char* entry, const QString& part) {
 } // namespace
 
 QStringList ModuleCandidates(const QString& programDir, const QString& file) {
-    const QString dir = programDir.endsWith(QLatin1Char('/')) ? programDir.chopped(1) : programDir;
-    return {dir + QStringLiteral("/" ZKT_MODULE_DIR "/") + file, dir + QStringLiteral("/" ZKT_MODULES_FROM_BIN "/") + file};
+    // Without the "..": the path is shown when the module cannot be read.
+    return {QDir::cleanPath(programDir + QStringLiteral("/" ZKT_MODULE_DIR "/") + file),
+            QDir::cleanPath(programDir + QStringLiteral("/" ZKT_MODULES_FROM_BIN "/") + file)};
 }
 
 const PrintModule* PrintParts() {
