@@ -39,8 +39,9 @@ Loaded& Modules() {
 }
 
 // Reads the module `file` and returns its table, or null after telling the user. A module
-// of another build is refused before anything but its entry runs: it uses the program's
-// own functions, which must be those it was built against.
+// of another build is refused before any of its functions but the entry is called: it uses
+// the program's own functions, which must be those it was built against. A module read is
+// never unloaded (its classes may be in use until the program ends).
 template <class Table>
 const Table* Load(const QString& file, const char* entry, const QString& part) {
     const QStringList candidates = Modules().directory.isEmpty()
