@@ -2,6 +2,7 @@
 #include "state/Cp932.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 
@@ -114,10 +115,77 @@ std::string DecodeCp932Lenient(std::string_view cp932, std::string_view substitu
 
 bool IsCp932(std::string_view utf8) { return EncodeCp932(utf8).has_value(); }
 
-std::optional<std::size_t> Cp932Length(std::string_view utf8) {
+namespace {
+
+// What the converter makes of each character of the Basic Multilingual Plane, learnt the
+// first time one is measured: the command-line tool measures every cell and feed name it
+// lines up, and the same few hundred characters recur. Taken from the converter itself,
+// since code page 932 is not simply "ASCII one byte, the rest two" (U+00A5 and U+203E are
+// single bytes, many characters have no code). The code page keeps no state between
+// characters, so a text's length is the sum of its characters'. A race only writes the same
+// value twice.
+enum : unsigned char { kUnknown = 0, kUnrepresentable = 3, kAskConverter = 4 };
+std::atomic<unsigned char> g_charLength[0x10000];
+
+unsigned CharLength(char32_t cp, std::string_view utf8) {
+    std::atomic<unsigned char>& slot = g_charLength[cp];
+    unsigned char n = slot.load(std::memory_order_relaxed);
+    if (n == kUnknown) {
+        std::string out;
+        if (!Convert(true, utf8, out)) n = kUnrepresentable;
+        else if (out.size() == 1 || out.size() == 2) n = static_cast<unsigned char>(out.size());
+        else n = kAskConverter;
+        slot.store(n, std::memory_order_relaxed);
+    }
+    return n;
+}
+
+// The well-formed two- or three-byte UTF-8 sequence at `s[i]` and its code point; false
+// for anything else (a stray, overlong or cut sequence, a surrogate, a four-byte one),
+// which the converter alone judges.
+bool DecodeBmp(std::string_view s, size_t i, char32_t& cp, size_t& len) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = b(0);
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (s.size() - i < 2 || (b(1) & 0xC0) != 0x80) return false;
+        cp = (lead & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+        len = 2;
+        return true;
+    }
+    if (lead < 0xE0 || lead > 0xEF || s.size() - i < 3) return false;
+    if ((b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return false;
+    if ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) > 0x9F)) return false;
+    cp = (lead & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+    len = 3;
+    return true;
+}
+
+std::optional<std::size_t> ConverterLength(std::string_view utf8) {
     const auto bytes = EncodeCp932(utf8);
     if (!bytes) return std::nullopt;
     return bytes->size();
+}
+
+} // namespace
+
+std::optional<std::size_t> Cp932Length(std::string_view utf8) {
+    std::size_t bytes = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++bytes;
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        size_t len = 0;
+        if (!DecodeBmp(utf8, i, cp, len)) return ConverterLength(utf8);
+        const unsigned n = CharLength(cp, utf8.substr(i, len));
+        if (n == kUnrepresentable) return std::nullopt;
+        if (n == kAskConverter) return ConverterLength(utf8);
+        bytes += n;
+        i += len;
+    }
+    return bytes;
 }
 
 std::string CutCp932(std::string_view utf8, std::size_t maxBytes) {
