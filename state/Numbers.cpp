@@ -8,6 +8,7 @@
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zkt {
 namespace {
@@ -99,8 +100,10 @@ std::string ScaledDigits(const Decimal& d, int decimals) {
     return out;
 }
 
+// A display pattern as the places of its parts: the literal text before and after the
+// digits stays in the pattern, with its escapes, so that reading one costs no allocation.
 struct Pattern {
-    std::string prefix, suffix;
+    std::string_view prefix, suffix; // as written, "\\" escapes included
     int intZeros = 0;   // digits always shown before the point
     int fracZeros = 0;  // decimals always shown
     int fracHashes = 0; // decimals shown when not zero
@@ -110,22 +113,59 @@ struct Pattern {
 Pattern ParsePattern(std::string_view p) {
     Pattern out;
     enum { Prefix, Number, Suffix } part = Prefix;
+    size_t numberStart = p.size();
     for (size_t i = 0; i < p.size(); ++i) {
         const char c = p[i];
         const bool numeric = c == '#' || c == '0' || (c == '.' && !out.point);
         if (part != Suffix && numeric) {
+            if (part == Prefix) numberStart = i;
             part = Number;
             if (c == '.') out.point = true;
             else if (out.point) (c == '0' ? out.fracZeros : out.fracHashes)++;
             else if (c == '0') out.intZeros++;
             continue;
         }
-        if (part == Number) part = Suffix;
-        std::string& literal = part == Prefix ? out.prefix : out.suffix;
-        if (c == '\\' && i + 1 < p.size()) literal += p[++i];
-        else literal += c;
+        if (part == Number) {
+            part = Suffix;
+            out.suffix = p.substr(i);
+            break;
+        }
+        if (c == '\\' && i + 1 < p.size()) ++i;
     }
+    out.prefix = p.substr(0, numberStart);
     return out;
+}
+
+// A literal part of a pattern without its escapes: "\\" makes the next character literal.
+void AppendLiteral(std::string& out, std::string_view literal) {
+    for (size_t i = 0; i < literal.size(); ++i) {
+        if (literal[i] == '\\' && i + 1 < literal.size()) ++i;
+        out += literal[i];
+    }
+}
+
+// |value| x 10^decimals rounded half away from zero, as FormatNumber rounds it (on the
+// decimal form of `significant` digits), when that can be told without the decimal form:
+// the decimal form lies within a relative 5 x 10^-significant of the value, so where the
+// scaled value is farther than that from a half, both round to the same whole number.
+// False near a half (0.125 to two places, a single-precision 0.05 to one) and for values
+// too large for a whole double; the decimal form decides those.
+bool QuickScaled(double magnitude, int decimals, int significant, std::uint64_t& scaled) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // 5 x 10^-significant and a little more, for 1..17 digits.
+    static constexpr double kHalfUnit[] = {0,       5.05e-1,  5.05e-2,  5.05e-3,  5.05e-4,  5.05e-5,
+                                           5.05e-6, 5.05e-7,  5.05e-8,  5.05e-9,  5.05e-10, 5.05e-11,
+                                           5.05e-12, 5.05e-13, 5.05e-14, 5.05e-15, 5.05e-16, 5.05e-17};
+    if (decimals < 0 || decimals > 15 || significant < 1 || significant > 17) return false;
+    const double s = magnitude * kPowers[decimals];
+    if (!(s < 0x1p52)) return false;
+    const double whole = std::floor(s), fraction = s - whole; // both exact below 2^52
+    // The decimal form's error, with room for the one rounding of the product.
+    const double margin = s * (kHalfUnit[significant] + 4e-16);
+    if (!(std::fabs(fraction - 0.5) > margin)) return false;
+    scaled = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
 }
 
 } // namespace
@@ -260,24 +300,50 @@ int16_t Whole16(double x) {
 
 std::string FormatNumber(double value, std::string_view pattern, int significant) {
     const Pattern p = ParsePattern(pattern);
-    const Decimal d = ToDecimal(Finite(value, significant), significant);
     const int decimals = p.fracZeros + p.fracHashes;
-    std::string n = ScaledDigits(d, decimals);
-    if (static_cast<int>(n.size()) < decimals) n.insert(0, decimals - n.size(), '0');
-    std::string intPart = n.substr(0, n.size() - decimals);
-    std::string fracPart = n.substr(n.size() - decimals);
-    const bool zero = n.find_first_not_of('0') == std::string::npos;
+    value = Finite(value, significant);
+    // The scaled value's digits, at least `decimals` of them.
+    char quick[32];
+    std::string slow;
+    std::string_view n;
+    bool negative = false;
+    std::uint64_t scaled = 0;
+    if (QuickScaled(std::fabs(value), decimals, significant, scaled)) {
+        char* end = quick + sizeof quick;
+        char* b = std::to_chars(quick, end, scaled).ptr;
+        const size_t len = static_cast<size_t>(b - quick);
+        const size_t width = std::max(len, static_cast<size_t>(decimals));
+        std::memmove(quick + width - len, quick, len);
+        std::memset(quick, '0', width - len);
+        n = std::string_view(quick, width);
+        negative = value < 0;
+    } else {
+        const Decimal d = ToDecimal(value, significant);
+        slow = ScaledDigits(d, decimals);
+        if (static_cast<int>(slow.size()) < decimals) slow.insert(0, decimals - slow.size(), '0');
+        n = slow;
+        negative = d.negative;
+    }
+    std::string_view intPart = n.substr(0, n.size() - decimals);
+    std::string_view fracPart = n.substr(n.size() - decimals);
+    const bool zero = n.find_first_not_of('0') == std::string_view::npos;
     const size_t lead = intPart.find_first_not_of('0');
-    intPart = lead == std::string::npos ? "" : intPart.substr(lead);
-    if (static_cast<int>(intPart.size()) < p.intZeros)
-        intPart.insert(0, p.intZeros - intPart.size(), '0');
-    while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0')
-        fracPart.pop_back();
-    std::string out = p.prefix;
-    if (d.negative && !zero) out += '-';
+    intPart = lead == std::string_view::npos ? std::string_view() : intPart.substr(lead);
+    while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0') fracPart.remove_suffix(1);
+    const size_t intZeros = static_cast<size_t>(p.intZeros) > intPart.size() ? p.intZeros - intPart.size() : 0;
+
+    std::string out;
+    out.reserve(pattern.size() + intZeros + n.size() + 2);
+    AppendLiteral(out, p.prefix);
+    if (negative && !zero) out += '-';
+    out.append(intZeros, '0');
     out += intPart;
-    if (p.point) out += "." + fracPart;
-    return out + p.suffix;
+    if (p.point) {
+        out += '.';
+        out += fracPart;
+    }
+    AppendLiteral(out, p.suffix);
+    return out;
 }
 
 std::string PlainDouble(double value) { return PlainText(value, 15); }
