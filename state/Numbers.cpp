@@ -23,8 +23,50 @@ struct Decimal {
     int exp = 0;
 };
 
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kWholePowers[] = {1,           10,           100,           1000,           10000,
+                                          100000,      1000000,      10000000,      100000000,      1000000000,
+                                          10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                          1000000000000000};
+
+// The decimal form of up to 15 digits found by one exact-operand multiplication or division
+// where that settles it: the scaled value lies within a relative 2^-53 of the true one, so
+// where it is farther than that from a half, the nearest whole number is the correctly
+// rounded digits, as to_chars gives them. False near a half, when the power of ten guessed
+// for the value was not the one its digits need, and for values outside 1e-22..1e22.
+bool QuickDecimal(double value, int significant, Decimal& d) {
+    const double a = std::fabs(value);
+    if (significant < 1 || significant > 15 || !(a >= 1e-22 && a < 1e22)) return false;
+    int exp = 0; // a guess at the power of ten of a's first digit, checked below
+    if (a >= 1) {
+        while (exp < 22 && kExactPowers[exp + 1] <= a) ++exp;
+    } else {
+        while (exp > -22 && a * kExactPowers[-exp] < 1) --exp;
+    }
+    const int scale = significant - 1 - exp;
+    if (scale < -22 || scale > 22) return false;
+    const double scaled = scale >= 0 ? a * kExactPowers[scale] : a / kExactPowers[-scale];
+    const double whole = std::floor(scaled), fraction = scaled - whole;
+    if (!(std::fabs(fraction - 0.5) > scaled * 0x1p-52)) return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (n < kWholePowers[significant - 1] || n >= kWholePowers[significant]) return false;
+    char buf[24];
+    char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    while (end > buf + 1 && end[-1] == '0') --end;
+    d.digits.assign(buf, end);
+    d.exp = exp;
+    d.negative = std::signbit(value);
+    return true;
+}
+
 Decimal ToDecimal(double value, int significant) {
     Decimal d;
+    if (value == 0) {
+        d.digits = "0";
+        return d;
+    }
+    if (QuickDecimal(value, significant, d)) return d;
     d.negative = std::signbit(value) && value != 0;
     // to_chars gives the same correctly rounded digits as printf's %e, ties to even, at a
     // fraction of its cost. Its form is d[.ddd]e[+-]dd.
@@ -47,20 +89,6 @@ Decimal ToDecimal(double value, int significant) {
     return d;
 }
 
-// Integer and fraction digits of a decimal without an exponent.
-void SplitPlain(const Decimal& d, std::string& intPart, std::string& fracPart) {
-    const int n = static_cast<int>(d.digits.size());
-    if (d.exp >= 0) {
-        const int intLen = d.exp + 1;
-        intPart = d.digits.substr(0, std::min(n, intLen));
-        if (n < intLen) intPart.append(intLen - n, '0');
-        fracPart = n > intLen ? d.digits.substr(intLen) : "";
-    } else {
-        intPart = "0";
-        fracPart = std::string(-d.exp - 1, '0') + d.digits;
-    }
-}
-
 // No text of a number is NaN or Inf, which no reader takes back: a value that is not
 // finite is written as what it saturates to at its precision.
 double Finite(double value, int significant) {
@@ -68,12 +96,28 @@ double Finite(double value, int significant) {
     return significant <= 7 ? SaturateSingle(value) : SaturateDouble(value);
 }
 
+// The digits without an exponent: a 0 before the point, no trailing zeros.
 std::string PlainText(double value, int significant) {
-    value = Finite(value, significant);
-    const Decimal d = ToDecimal(value, significant);
-    std::string i, f;
-    SplitPlain(d, i, f);
-    return (d.negative ? "-" : "") + i + (f.empty() ? "" : "." + f);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
+    const std::string_view digits = d.digits;
+    const size_t n = digits.size();
+    std::string out;
+    out.reserve(n + (d.exp < 0 ? 2 - d.exp : d.exp + 3));
+    if (d.negative) out += '-';
+    if (d.exp >= 0) {
+        const size_t intLen = static_cast<size_t>(d.exp) + 1;
+        out += digits.substr(0, intLen);
+        if (n < intLen) out.append(intLen - n, '0');
+        if (n > intLen) {
+            out += '.';
+            out += digits.substr(intLen);
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<size_t>(-d.exp - 1), '0');
+        out += digits;
+    }
+    return out;
 }
 
 // Adds one to a string of decimal digits.

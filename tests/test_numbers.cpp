@@ -17,8 +17,8 @@
 
 using namespace zkt;
 
-// The display patterns before they were computed without the decimal form: kept as the
-// oracle that FormatNumber must agree with to the character.
+// The texts of numbers before they were computed without to_chars where it cannot matter:
+// kept as the oracle that the program's texts must agree with to the character.
 namespace oracle {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -137,6 +137,63 @@ std::string FormatNumber(double value, std::string_view pattern, int significant
     return out + p.suffix;
 }
 
+
+// Integer and fraction digits of a decimal without an exponent.
+void SplitPlain(const Decimal& d, std::string& intPart, std::string& fracPart) {
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exp >= 0) {
+        const int intLen = d.exp + 1;
+        intPart = d.digits.substr(0, std::min(n, intLen));
+        if (n < intLen) intPart.append(intLen - n, '0');
+        fracPart = n > intLen ? d.digits.substr(intLen) : "";
+    } else {
+        intPart = "0";
+        fracPart = std::string(-d.exp - 1, '0') + d.digits;
+    }
+}
+
+std::string PlainText(double value, int significant) {
+    value = Finite(value, significant);
+    const Decimal d = ToDecimal(value, significant);
+    std::string i, f;
+    SplitPlain(d, i, f);
+    return (d.negative ? "-" : "") + i + (f.empty() ? "" : "." + f);
+}
+
+std::string FileNumber(double value, int significant) {
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
+    const int n = static_cast<int>(d.digits.size());
+    // Built in one buffer: the feed file writes 3,600 of these.
+    char out[64];
+    char* o = out;
+    if (d.negative) *o++ = '-';
+    if (d.exp <= -5 || d.exp >= significant) {
+        *o++ = d.digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            for (int i = 1; i < n; ++i) *o++ = d.digits[i];
+        }
+        o += std::snprintf(o, out + sizeof out - o, "E%c%02d", d.exp < 0 ? '-' : '+', std::abs(d.exp));
+    } else if (d.exp >= 0) {
+        for (int i = 0; i <= d.exp; ++i) *o++ = i < n ? d.digits[i] : '0';
+        if (n > d.exp + 1) {
+            *o++ = '.';
+            for (int i = d.exp + 1; i < n; ++i) *o++ = d.digits[i];
+        }
+    } else {
+        *o++ = '.';
+        for (int i = -1; i > d.exp; --i) *o++ = '0';
+        for (int i = 0; i < n; ++i) *o++ = d.digits[i];
+    }
+    return std::string(out, o);
+}
+
+std::string PlainFileSingle(float value) {
+    std::string text = PlainText(value, 7);
+    const size_t zero = text[0] == '-' ? 1 : 0;
+    if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+    return text;
+}
 
 } // namespace oracle
 
@@ -296,6 +353,49 @@ TEST(FormatNumber, RandomValuesAsTheDecimalFormRoundsThem) {
             if (FormatSingle(f, pattern) != expectedSingle && ++wrong < 10)
                 ADD_FAILURE() << std::hexfloat << f << "f with " << pattern << ": " << expectedSingle;
         }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The plain and file forms round to 15 or 7 digits, ties to even on the binary value:
+// values at the powers of ten, exact ties at the last digit, and everything above.
+TEST(NumberTexts, AsTheDecimalFormOfToCharsWritesThem) {
+    std::vector<double> values = AwkwardValues();
+    for (int k = -22; k <= 22; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.99999999999999994,
+                         p * 9.9999999999999995, p * 9.9999995, static_cast<double>(static_cast<float>(p)),
+                         static_cast<double>(std::nextafter(static_cast<float>(p), 0.0f))})
+            values.push_back(v);
+    }
+    for (double tie : {100000000000000.5, 123456789012345.5, 99999999999999.25, 1234567.5, 8388609.0, 9999999.5,
+                       0.5, 2.5, 16777215.0})
+        values.push_back(tie);
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    for (int i = 0; i < 20000; ++i) {
+        double v = unit(rng) * std::pow(10.0, exponent(rng));
+        if (i % 3 == 1) v = std::round(v * 1e6) / 1e6;
+        if (i % 2 == 0) v = -v;
+        if (i % 50 == 0) {
+            const std::uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+        }
+        values.push_back(v);
+    }
+    int wrong = 0;
+    const auto check = [&wrong](const std::string& got, const std::string& expected, const char* what, double v) {
+        if (got != expected && ++wrong < 10) ADD_FAILURE() << what << " " << std::hexfloat << v << ": " << expected;
+    };
+    for (double v : values) {
+        const float f = static_cast<float>(v);
+        check(PlainDouble(v), oracle::PlainText(v, 15), "PlainDouble", v);
+        check(PlainSingle(f), oracle::PlainText(f, 7), "PlainSingle", f);
+        check(PlainFileSingle(f), oracle::PlainFileSingle(f), "PlainFileSingle", f);
+        for (int significant : {1, 3, 7, 15, 16, 17})
+            check(FileNumber(v, significant), oracle::FileNumber(v, significant), "FileNumber", v);
+        check(FileSingle(f), oracle::FileNumber(f, 7), "FileSingle", f);
     }
     EXPECT_EQ(wrong, 0);
 }
