@@ -127,37 +127,31 @@ namespace {
 enum : unsigned char { kUnknown = 0, kUnrepresentable = 3, kAskConverter = 4 };
 std::atomic<unsigned char> g_charLength[0x10000];
 
-unsigned CharLength(char32_t cp, std::string_view utf8) {
-    std::atomic<unsigned char>& slot = g_charLength[cp];
-    unsigned char n = slot.load(std::memory_order_relaxed);
-    if (n == kUnknown) {
-        std::string out;
-        if (!Convert(true, utf8, out)) n = kUnrepresentable;
-        else if (out.size() == 1 || out.size() == 2) n = static_cast<unsigned char>(out.size());
-        else n = kAskConverter;
-        slot.store(n, std::memory_order_relaxed);
-    }
+// Asks the converter for one character and keeps the answer.
+unsigned LearnLength(char32_t cp, std::string_view utf8) {
+    std::string out;
+    unsigned char n = kAskConverter;
+    if (!Convert(true, utf8, out)) n = kUnrepresentable;
+    else if (out.size() == 1 || out.size() == 2) n = static_cast<unsigned char>(out.size());
+    g_charLength[cp].store(n, std::memory_order_relaxed);
     return n;
 }
 
-// The well-formed two- or three-byte UTF-8 sequence at `s[i]` and its code point; false
-// for anything else (a stray, overlong or cut sequence, a surrogate, a four-byte one),
+// The well-formed two- or three-byte UTF-8 sequence at `p` and its code point; its length,
+// or 0 for anything else (a stray, overlong or cut sequence, a surrogate, a four-byte one),
 // which the converter alone judges.
-bool DecodeBmp(std::string_view s, size_t i, char32_t& cp, size_t& len) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char lead = b(0);
+size_t DecodeBmp(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+    const unsigned char lead = p[0];
     if (lead >= 0xC2 && lead <= 0xDF) {
-        if (s.size() - i < 2 || (b(1) & 0xC0) != 0x80) return false;
-        cp = (lead & 0x1Fu) << 6 | (b(1) & 0x3Fu);
-        len = 2;
-        return true;
+        if (end - p < 2 || (p[1] & 0xC0) != 0x80) return 0;
+        cp = (lead & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+        return 2;
     }
-    if (lead < 0xE0 || lead > 0xEF || s.size() - i < 3) return false;
-    if ((b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return false;
-    if ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) > 0x9F)) return false;
-    cp = (lead & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
-    len = 3;
-    return true;
+    if (lead < 0xE0 || lead > 0xEF || end - p < 3) return 0;
+    if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F)) return 0;
+    cp = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return 3;
 }
 
 std::optional<std::size_t> ConverterLength(std::string_view utf8) {
@@ -169,21 +163,24 @@ std::optional<std::size_t> ConverterLength(std::string_view utf8) {
 } // namespace
 
 std::optional<std::size_t> Cp932Length(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
     std::size_t bytes = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+    while (p < end) {
+        if (*p < 0x80) {
             ++bytes;
-            ++i;
+            ++p;
             continue;
         }
         char32_t cp = 0;
-        size_t len = 0;
-        if (!DecodeBmp(utf8, i, cp, len)) return ConverterLength(utf8);
-        const unsigned n = CharLength(cp, utf8.substr(i, len));
+        const size_t len = DecodeBmp(p, end, cp);
+        if (len == 0) return ConverterLength(utf8);
+        unsigned n = g_charLength[cp].load(std::memory_order_relaxed);
+        if (n == kUnknown) n = LearnLength(cp, std::string_view(reinterpret_cast<const char*>(p), len));
         if (n == kUnrepresentable) return std::nullopt;
         if (n == kAskConverter) return ConverterLength(utf8);
         bytes += n;
-        i += len;
+        p += len;
     }
     return bytes;
 }
