@@ -190,6 +190,13 @@ void AppendVisible(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
+        // Most names are kana and kanji: a lead of E1..EC and two continuation bytes is
+        // always a well-formed character and never a C1 control.
+        if (c >= 0xE1 && c <= 0xEC && text.size() - i >= 3 && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
         const std::size_t n = Utf8Length(text.substr(i));
         const bool c1 = c == 0xC2 && n == 2 && static_cast<unsigned char>(text[i + 1]) < 0xA0; // U+0080..U+009F
         if (c >= 0x80 && n > 0 && !c1) {

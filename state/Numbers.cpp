@@ -181,11 +181,12 @@ Pattern ParsePattern(std::string_view p) {
 }
 
 // A literal part of a pattern without its escapes: "\\" makes the next character literal.
-void AppendLiteral(std::string& out, std::string_view literal) {
+char* CopyLiteral(char* out, std::string_view literal) {
     for (size_t i = 0; i < literal.size(); ++i) {
         if (literal[i] == '\\' && i + 1 < literal.size()) ++i;
-        out += literal[i];
+        *out++ = literal[i];
     }
+    return out;
 }
 
 // |value| x 10^decimals rounded half away from zero, as FormatNumber rounds it (on the
@@ -347,19 +348,20 @@ std::string FormatNumber(double value, std::string_view pattern, int significant
     const int decimals = p.fracZeros + p.fracHashes;
     value = Finite(value, significant);
     // The scaled value's digits, at least `decimals` of them.
-    char quick[32];
+    char quick[48];
     std::string slow;
     std::string_view n;
     bool negative = false;
     std::uint64_t scaled = 0;
     if (QuickScaled(std::fabs(value), decimals, significant, scaled)) {
-        char* end = quick + sizeof quick;
-        char* b = std::to_chars(quick, end, scaled).ptr;
-        const size_t len = static_cast<size_t>(b - quick);
-        const size_t width = std::max(len, static_cast<size_t>(decimals));
-        std::memmove(quick + width - len, quick, len);
-        std::memset(quick, '0', width - len);
-        n = std::string_view(quick, width);
+        char* const end = quick + sizeof quick;
+        char* b = end;
+        do {
+            *--b = static_cast<char>('0' + scaled % 10);
+            scaled /= 10;
+        } while (scaled != 0);
+        while (end - b < decimals) *--b = '0';
+        n = std::string_view(b, static_cast<size_t>(end - b));
         negative = value < 0;
     } else {
         const Decimal d = ToDecimal(value, significant);
@@ -376,17 +378,18 @@ std::string FormatNumber(double value, std::string_view pattern, int significant
     while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0') fracPart.remove_suffix(1);
     const size_t intZeros = static_cast<size_t>(p.intZeros) > intPart.size() ? p.intZeros - intPart.size() : 0;
 
-    std::string out;
-    out.reserve(pattern.size() + intZeros + n.size() + 2);
-    AppendLiteral(out, p.prefix);
-    if (negative && !zero) out += '-';
-    out.append(intZeros, '0');
-    out += intPart;
+    // Written in place: the literals lose their escapes, so the text is at most this long.
+    std::string out(p.prefix.size() + 1 + intZeros + intPart.size() + 1 + fracPart.size() + p.suffix.size(), '\0');
+    char* o = CopyLiteral(out.data(), p.prefix);
+    if (negative && !zero) *o++ = '-';
+    o = std::fill_n(o, intZeros, '0');
+    o = std::copy(intPart.begin(), intPart.end(), o);
     if (p.point) {
-        out += '.';
-        out += fracPart;
+        *o++ = '.';
+        o = std::copy(fracPart.begin(), fracPart.end(), o);
     }
-    AppendLiteral(out, p.suffix);
+    o = CopyLiteral(o, p.suffix);
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
