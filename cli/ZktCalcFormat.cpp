@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 
 namespace zkt {
 namespace {
@@ -216,11 +218,26 @@ void AppendVisible(std::string& out, std::string_view text) {
     out.append(text, run, text.size() - run);
 }
 
+// The columns of a feed name as shown. The same feeds recur from design to design, so the
+// widths are kept by text, per thread; a long run of distinct names starts the list over.
+size_t NameColumns(std::string_view shown) {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    thread_local std::unordered_map<std::string, size_t, Hash, std::equal_to<>> widths;
+    if (const auto it = widths.find(shown); it != widths.end()) return it->second;
+    if (widths.size() >= 4096) widths.clear();
+    const size_t w = Columns(shown);
+    widths.emplace(shown, w);
+    return w;
+}
+
 // A name as the text output shows it, padded to `width` columns.
 void AppendVisiblePadRight(std::string& out, std::string_view text, size_t width) {
     const size_t start = out.size();
     AppendVisible(out, text);
-    const size_t w = Columns(std::string_view(out).substr(start));
+    const size_t w = NameColumns(std::string_view(out).substr(start));
     if (w < width) out.append(width - w, ' ');
 }
 
