@@ -47,7 +47,9 @@ bool QuickDecimal(double value, int significant, Decimal& d) {
     const int scale = significant - 1 - exp;
     if (scale < -22 || scale > 22) return false;
     const double scaled = scale >= 0 ? a * kExactPowers[scale] : a / kExactPowers[-scale];
-    const double whole = std::floor(scaled), fraction = scaled - whole;
+    if (!(scaled < 0x1p53)) return false;
+    // Truncation is the floor here, and cheaper; both it and the fraction are exact.
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled)), fraction = scaled - whole;
     if (!(std::fabs(fraction - 0.5) > scaled * 0x1p-52)) return false;
     const std::uint64_t n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     if (n < kWholePowers[significant - 1] || n >= kWholePowers[significant]) return false;
@@ -205,7 +207,8 @@ bool QuickScaled(double magnitude, int decimals, int significant, std::uint64_t&
     if (decimals < 0 || decimals > 15 || significant < 1 || significant > 17) return false;
     const double s = magnitude * kPowers[decimals];
     if (!(s < 0x1p52)) return false;
-    const double whole = std::floor(s), fraction = s - whole; // both exact below 2^52
+    // Truncation is the floor of a positive value; it and the fraction are exact below 2^52.
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(s)), fraction = s - whole;
     // The decimal form's error, with room for the one rounding of the product.
     const double margin = s * (kHalfUnit[significant] + 4e-16);
     if (!(std::fabs(fraction - 0.5) > margin)) return false;
