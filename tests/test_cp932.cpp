@@ -158,6 +158,27 @@ TEST(Cp932, LengthAtTheBoundsOfEachKindOfCharacter) {
     }
 }
 
+// Threads that measure the same characters for the first time at once learn each length
+// together; each must get the converter's answer. Before the test of the whole plane, so
+// that these characters are not yet known.
+TEST(Cp932, ThreadsLearnLengthsAtTheSameTime) {
+    std::string kanji; // those code page 932 holds, asked of the converter alone
+    for (char32_t cp = 0x4E00; cp < 0x9FA0; cp += 7)
+        if (ConverterLength(Utf8Of(cp))) kanji += Utf8Of(cp);
+    const auto expected = ConverterLength(kanji);
+    ASSERT_TRUE(expected);
+    EXPECT_GT(*expected, 1000u);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 3; ++i)
+                if (Cp932Length(kanji) != expected) ++wrong;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 // Every character of the plane, alone and inside a Japanese text, measured twice so that
 // the learnt length is checked as well as the first one.
 TEST(Cp932, LengthOfEveryCharacterIsWhatTheConverterWrites) {
