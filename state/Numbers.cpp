@@ -8,7 +8,6 @@
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace zkt {
 namespace {
