@@ -349,40 +349,44 @@ std::string FormatNumber(double value, std::string_view pattern, int significant
     const Pattern p = ParsePattern(pattern);
     const int decimals = p.fracZeros + p.fracHashes;
     value = Finite(value, significant);
-    // The scaled value's digits, at least `decimals` of them.
-    char quick[48];
+    // The digits before the point without leading zeros, the decimals, and whether all are 0.
+    std::string_view intPart, fracPart;
+    bool zero = false, negative = false;
+    char intBuf[24], fracBuf[24];
     std::string slow;
-    std::string_view n;
-    bool negative = false;
     std::uint64_t scaled = 0;
     if (QuickScaled(std::fabs(value), decimals, significant, scaled)) {
-        char* const end = quick + sizeof quick;
-        char* b = end;
-        do {
-            *--b = static_cast<char>('0' + scaled % 10);
-            scaled /= 10;
-        } while (scaled != 0);
-        while (end - b < decimals) *--b = '0';
-        n = std::string_view(b, static_cast<size_t>(end - b));
+        const std::uint64_t unit = kWholePowers[decimals];
+        std::uint64_t whole = scaled / unit, fraction = scaled % unit;
+        char* b = std::end(intBuf);
+        for (; whole != 0; whole /= 10) *--b = static_cast<char>('0' + whole % 10);
+        intPart = std::string_view(b, static_cast<size_t>(std::end(intBuf) - b));
+        for (int i = decimals - 1; i >= 0; --i, fraction /= 10) fracBuf[i] = static_cast<char>('0' + fraction % 10);
+        fracPart = std::string_view(fracBuf, static_cast<size_t>(decimals));
+        zero = scaled == 0;
         negative = value < 0;
     } else {
         const Decimal d = ToDecimal(value, significant);
         slow = ScaledDigits(d, decimals);
         if (static_cast<int>(slow.size()) < decimals) slow.insert(0, decimals - slow.size(), '0');
-        n = slow;
+        const std::string_view n = slow;
+        intPart = n.substr(0, n.size() - decimals);
+        fracPart = n.substr(n.size() - decimals);
+        zero = n.find_first_not_of('0') == std::string_view::npos;
+        const size_t lead = intPart.find_first_not_of('0');
+        intPart = lead == std::string_view::npos ? std::string_view() : intPart.substr(lead);
         negative = d.negative;
     }
-    std::string_view intPart = n.substr(0, n.size() - decimals);
-    std::string_view fracPart = n.substr(n.size() - decimals);
-    const bool zero = n.find_first_not_of('0') == std::string_view::npos;
-    const size_t lead = intPart.find_first_not_of('0');
-    intPart = lead == std::string_view::npos ? std::string_view() : intPart.substr(lead);
     while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0') fracPart.remove_suffix(1);
     const size_t intZeros = static_cast<size_t>(p.intZeros) > intPart.size() ? p.intZeros - intPart.size() : 0;
 
     // Written in place: the literals lose their escapes, so the text is at most this long.
-    std::string out(p.prefix.size() + 1 + intZeros + intPart.size() + 1 + fracPart.size() + p.suffix.size(), '\0');
-    char* o = CopyLiteral(out.data(), p.prefix);
+    const size_t bound = p.prefix.size() + 1 + intZeros + intPart.size() + 1 + fracPart.size() + p.suffix.size();
+    char local[128];
+    std::string large;
+    if (bound > sizeof local) large.resize(bound);
+    char* const begin = bound > sizeof local ? large.data() : local;
+    char* o = CopyLiteral(begin, p.prefix);
     if (negative && !zero) *o++ = '-';
     o = std::fill_n(o, intZeros, '0');
     o = std::copy(intPart.begin(), intPart.end(), o);
@@ -391,8 +395,7 @@ std::string FormatNumber(double value, std::string_view pattern, int significant
         o = std::copy(fracPart.begin(), fracPart.end(), o);
     }
     o = CopyLiteral(o, p.suffix);
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return std::string(begin, o);
 }
 
 std::string PlainDouble(double value) { return PlainText(value, 15); }
