@@ -4,6 +4,8 @@
 #include "state/Numbers.h"
 #include "state/Nutrients.h"
 
+#include <array>
+
 namespace zkt {
 
 const char* const kResultColumnHeads[5] = {"", "  要求量", "  給与量", "  充足率", "  DM含量"};
@@ -43,12 +45,32 @@ std::string Result2CellText(const AppState& s, int row) {
     return "";
 }
 
-std::string HojoCellText(const AppState& s, int row, int column) {
-    const double v = s.NrTable[column][row];
-    return FormatNumber(v, "#0.00", NrDigits(column, row)) + ReferenceRangeText(row, column);
+namespace {
+
+// The reference ranges never change; the tool writes them 3,600 times for a design file.
+const std::string& RangeText(int row, int column) {
+    static const auto texts = [] {
+        std::array<std::array<std::string, 4>, 5> t;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c) t[r][c] = ReferenceRangeText(r, c);
+        return t;
+    }();
+    return texts[row][column];
 }
 
-std::string KyuyoNumberText(int slot) { return FormatNumber(slot, "00"); }
+} // namespace
+
+std::string HojoCellText(const AppState& s, int row, int column) {
+    const double v = s.NrTable[column][row];
+    std::string text = FormatNumber(v, "#0.00", NrDigits(column, row));
+    text += row >= 0 && row < 5 && column >= 0 && column < 4 ? RangeText(row, column) : ReferenceRangeText(row, column);
+    return text;
+}
+
+std::string KyuyoNumberText(int slot) {
+    if (slot < 0 || slot > 99) return FormatNumber(slot, "00");
+    return {static_cast<char>('0' + slot / 10), static_cast<char>('0' + slot % 10)};
+}
 
 double FeedNR(const KyuyoSlot& slot) {
     const double dcp = slot.Value[DCP], tdn = slot.Value[TDN];

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 namespace zkt {
 namespace {
@@ -296,9 +295,9 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     // program reading it (a fresh design file gives it), but a person sees why it is empty.
     const bool noneTitled = c.all && numbers.empty();
 
-    std::ostringstream text;
-    if (c.format == "csv") text << DesignCsvHeader();
-    if (c.format == "json") text << "[";
+    std::string text;
+    if (c.format == "csv") text += DesignCsvHeader();
+    if (c.format == "json") text += "[";
     int written = 0;
     bool left = false; // a design left out
     for (size_t i = 0; i < numbers.size() && status == FileStatus::Ok; ++i) {
@@ -314,12 +313,17 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
         }
         d.Title = RTrimCtl(d.Title);
         CalcRation(d.State);
-        if (c.format == "csv") text << DesignCsvRow(d);
-        else if (c.format == "json") text << (written ? ",\n" : "") << DesignJson(d);
-        else text << DesignText(d);
+        if (c.format == "csv") {
+            text += DesignCsvRow(d);
+        } else if (c.format == "json") {
+            if (written) text += ",\n";
+            text += DesignJson(d);
+        } else {
+            text += DesignText(d);
+        }
         ++written;
     }
-    if (c.format == "json") text << "]\n";
+    if (c.format == "json") text += "]\n";
     if (status != FileStatus::Ok) {
         err << "zkt-calc: " << FileMessage(c.path, status, kSekkeiKind) << "\n";
         return 1;
@@ -327,7 +331,7 @@ int RunDesign(const Command& c, std::ostream& out, std::ostream& err) {
     if (noneTitled)
         err << "zkt-calc: 注意: " << c.path
             << " には見出しのある設計書がありません。番号を指定すれば見出しのない設計書も出力します。\n";
-    const int emitted = Emit(out, err, text.str());
+    const int emitted = Emit(out, err, text);
     return emitted != 0 || left ? 1 : 0;
 }
 

@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 
 namespace zkt {
 namespace {
@@ -94,7 +96,7 @@ std::string RatioNumber(const RatioList& r, int i) { return Dump(RatioValue(r, i
 std::string NrNumber(const NrTable& t, int row, int column) { return Dump(NrValue(t, row, column)); }
 
 // Terminal columns of a text: a double-byte character of code page 932 is a full-width one.
-size_t Columns(const std::string& text) { return Cp932Length(text).value_or(text.size()); }
+size_t Columns(std::string_view text) { return Cp932Length(text).value_or(text.size()); }
 
 std::string PadLeft(const std::string& text, size_t width) {
     const size_t w = Columns(text);
@@ -103,6 +105,18 @@ std::string PadLeft(const std::string& text, size_t width) {
 std::string PadRight(const std::string& text, size_t width) {
     const size_t w = Columns(text);
     return w >= width ? text : text + std::string(width - w, ' ');
+}
+
+// The same, appended to the text being built: a design's block is some 90 cells.
+void AppendPadLeft(std::string& out, std::string_view text, size_t width) {
+    const size_t w = Columns(text);
+    if (w < width) out.append(width - w, ' ');
+    out += text;
+}
+void AppendPadRight(std::string& out, std::string_view text, size_t width) {
+    const size_t w = Columns(text);
+    out += text;
+    if (w < width) out.append(width - w, ' ');
 }
 
 template <class F> void EachFedSlot(const AppState& s, F f) {
@@ -146,11 +160,16 @@ std::size_t Utf8Length(std::string_view s) {
     if (n == 0 || s.size() < n) return 0;
     for (std::size_t i = 1; i < n; ++i)
         if ((b(i) & 0xC0) != 0x80) return 0;
+    // The second byte's range, where the lead allows less than 80..BF: no overlong form,
+    // no surrogate, nothing beyond U+10FFFF.
     const unsigned char second = b(1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return n;
+    switch (lead) {
+    case 0xE0: return second >= 0xA0 ? n : 0;
+    case 0xED: return second <= 0x9F ? n : 0;
+    case 0xF0: return second >= 0x90 ? n : 0;
+    case 0xF4: return second <= 0x8F ? n : 0;
+    default: return n;
+    }
 }
 
 std::string Hex2(const char* prefix, unsigned value, int digits) {
@@ -161,22 +180,73 @@ std::string Hex2(const char* prefix, unsigned value, int digits) {
 
 } // namespace
 
-std::string VisibleText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const auto c = static_cast<unsigned char>(text[0]);
-        const std::size_t n = Utf8Length(text);
+namespace {
+
+// VisibleText appended to `out`: runs of characters that need no escape are copied whole.
+void AppendVisible(std::string& out, std::string_view text) {
+    size_t run = 0; // where the characters copied as they are begin
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            ++i;
+            continue;
+        }
+        // Most names are kana and kanji: a lead of E1..EC and two continuation bytes is
+        // always a well-formed character and never a C1 control.
+        if (c >= 0xE1 && c <= 0xEC && text.size() - i >= 3 && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
+        const std::size_t n = Utf8Length(text.substr(i));
+        const bool c1 = c == 0xC2 && n == 2 && static_cast<unsigned char>(text[i + 1]) < 0xA0; // U+0080..U+009F
+        if (c >= 0x80 && n > 0 && !c1) {
+            i += n;
+            continue;
+        }
+        out.append(text, run, i - run);
         if (c == '\\') out += "\\\\";
         else if (c == '\t') out += "\\t";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
-        else if (c < 0x20 || c == 0x7F || n == 0) out += Hex2("\\x", c, 2);
-        else if (c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) // U+0080..U+009F
-            out += Hex2("\\u", static_cast<unsigned char>(text[1]), 4);
-        else out.append(text, 0, n);
-        text.remove_prefix(n ? n : 1);
+        else if (c1) out += Hex2("\\u", static_cast<unsigned char>(text[i + 1]), 4);
+        else out += Hex2("\\x", c, 2);
+        i += n ? n : 1;
+        run = i;
     }
+    out.append(text, run, text.size() - run);
+}
+
+// The columns of a feed name as shown. The same feeds recur from design to design, so the
+// widths are kept by text, per thread; a long run of distinct names starts the list over.
+size_t NameColumns(std::string_view shown) {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    thread_local std::unordered_map<std::string, size_t, Hash, std::equal_to<>> widths;
+    if (const auto it = widths.find(shown); it != widths.end()) return it->second;
+    if (widths.size() >= 4096) widths.clear();
+    const size_t w = Columns(shown);
+    widths.emplace(shown, w);
+    return w;
+}
+
+// A name as the text output shows it, padded to `width` columns.
+void AppendVisiblePadRight(std::string& out, std::string_view text, size_t width) {
+    const size_t start = out.size();
+    AppendVisible(out, text);
+    const size_t w = NameColumns(std::string_view(out).substr(start));
+    if (w < width) out.append(width - w, ' ');
+}
+
+} // namespace
+
+std::string VisibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendVisible(out, text);
     return out;
 }
 
@@ -185,32 +255,50 @@ std::string JsonString(const std::string& text) { return Json(text).dump(-1, ' '
 std::string DesignText(const DesignResult& d) {
     const AppState& s = d.State;
     const CowStates& c = s.Cow;
-    std::string out = "設計書 " + FormatNumber(d.No, "000") + "  " + VisibleText(d.Title) + "\n";
+    std::string out;
+    out.reserve(4096);
+    out += "設計書 " + FormatNumber(d.No, "000") + "  " + VisibleText(d.Title) + "\n";
     out += "体重 " + PlainDouble(c.BW) + "kg  産次 " + PlainDouble(c.San) + "  乳量 " + PlainDouble(c.Milk) +
            "kg  妊娠末期 " + (c.Nin == 1 ? "あり" : "なし") + "  DG " + PlainSingle(c.DG) + "kg\n";
-    out += PadRight("", 8);
-    for (int col = 1; col <= 4; ++col) out += PadLeft(kResultColumnHeads[col], 12);
-    out += "\n";
+    AppendPadRight(out, "", 8);
+    for (int col = 1; col <= 4; ++col) AppendPadLeft(out, kResultColumnHeads[col], 12);
+    out += '\n';
     for (int r = 1; r <= kNutrients; ++r) {
-        out += PadRight(kNutrientTable[r].RowHead, 8);
-        for (int col = 1; col <= 4; ++col) out += PadLeft(ResultCellText(s, r, col), 12);
-        out += "\n";
+        AppendPadRight(out, kNutrientTable[r].RowHead, 8);
+        for (int col = 1; col <= 4; ++col) AppendPadLeft(out, ResultCellText(s, r, col), 12);
+        out += '\n';
     }
-    for (int r = 0; r <= 6; ++r) out += PadRight(kResult2RowHeads[r], 8) + PadLeft(Result2CellText(s, r), 12) + "\n";
-    out += PadRight("", 8) + PadLeft("基礎", 18) + PadLeft("生産", 18) + PadLeft("全体", 18) + "\n";
+    for (int r = 0; r <= 6; ++r) {
+        AppendPadRight(out, kResult2RowHeads[r], 8);
+        AppendPadLeft(out, Result2CellText(s, r), 12);
+        out += '\n';
+    }
+    AppendPadRight(out, "", 8);
+    for (const char* head : {"基礎", "生産", "全体"}) AppendPadLeft(out, head, 18);
+    out += '\n';
     for (int r = 1; r <= 4; ++r) {
-        out += PadRight(kHojoRowNames[r].Key, 8);
-        for (int col = 1; col <= 3; ++col) out += PadLeft(HojoCellText(s, r, col), 18);
-        out += "\n";
+        AppendPadRight(out, kHojoRowNames[r].Key, 8);
+        for (int col = 1; col <= 3; ++col) AppendPadLeft(out, HojoCellText(s, r, col), 18);
+        out += '\n';
     }
     out += "混合";
-    for (int i = 0; i <= 12; ++i) out += std::string(" ") + MixKey(i) + "=" + PlainSingle(s.MixValue[i]);
-    out += "\n";
+    for (int i = 0; i <= 12; ++i) {
+        out += ' ';
+        out += MixKey(i);
+        out += '=';
+        out += PlainSingle(s.MixValue[i]);
+    }
+    out += '\n';
     EachFedSlot(s, [&](int n, const KyuyoSlot& k) {
-        out += "  " + KyuyoNumberText(n) + " " + PadRight(VisibleText(RTrimCtl(k.Name)), 36) +
-               PadLeft(KyuyoAmountText(s, n), 8) + "\n";
+        out += "  ";
+        out += KyuyoNumberText(n);
+        out += ' ';
+        AppendVisiblePadRight(out, RTrimCtl(k.Name), 36);
+        AppendPadLeft(out, KyuyoAmountText(s, n), 8);
+        out += '\n';
     });
-    return out + "\n";
+    out += '\n';
+    return out;
 }
 
 std::string DesignCsvHeader() {

@@ -2,6 +2,7 @@
 #include "state/Cp932.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 
@@ -114,10 +115,74 @@ std::string DecodeCp932Lenient(std::string_view cp932, std::string_view substitu
 
 bool IsCp932(std::string_view utf8) { return EncodeCp932(utf8).has_value(); }
 
-std::optional<std::size_t> Cp932Length(std::string_view utf8) {
+namespace {
+
+// What the converter makes of each character of the Basic Multilingual Plane, learnt the
+// first time one is measured: the command-line tool measures every cell and feed name it
+// lines up, and the same few hundred characters recur. Taken from the converter itself,
+// since code page 932 is not simply "ASCII one byte, the rest two" (U+00A5 and U+203E are
+// single bytes, many characters have no code). The code page keeps no state between
+// characters, so a text's length is the sum of its characters'. A race only writes the same
+// value twice.
+enum : unsigned char { kUnknown = 0, kUnrepresentable = 3, kAskConverter = 4 };
+std::atomic<unsigned char> g_charLength[0x10000];
+
+// Asks the converter for one character and keeps the answer.
+unsigned LearnLength(char32_t cp, std::string_view utf8) {
+    std::string out;
+    unsigned char n = kAskConverter;
+    if (!Convert(true, utf8, out)) n = kUnrepresentable;
+    else if (out.size() == 1 || out.size() == 2) n = static_cast<unsigned char>(out.size());
+    g_charLength[cp].store(n, std::memory_order_relaxed);
+    return n;
+}
+
+// The well-formed two- or three-byte UTF-8 sequence at `p` and its code point; its length,
+// or 0 for anything else (a stray, overlong or cut sequence, a surrogate, a four-byte one),
+// which the converter alone judges.
+size_t DecodeBmp(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+    const unsigned char lead = p[0];
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (end - p < 2 || (p[1] & 0xC0) != 0x80) return 0;
+        cp = (lead & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+        return 2;
+    }
+    if (lead < 0xE0 || lead > 0xEF || end - p < 3) return 0;
+    if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F)) return 0;
+    cp = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return 3;
+}
+
+std::optional<std::size_t> ConverterLength(std::string_view utf8) {
     const auto bytes = EncodeCp932(utf8);
     if (!bytes) return std::nullopt;
     return bytes->size();
+}
+
+} // namespace
+
+std::optional<std::size_t> Cp932Length(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    std::size_t bytes = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++bytes;
+            ++p;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t len = DecodeBmp(p, end, cp);
+        if (len == 0) return ConverterLength(utf8);
+        unsigned n = g_charLength[cp].load(std::memory_order_relaxed);
+        if (n == kUnknown) n = LearnLength(cp, std::string_view(reinterpret_cast<const char*>(p), len));
+        if (n == kUnrepresentable) return std::nullopt;
+        if (n == kAskConverter) return ConverterLength(utf8);
+        bytes += n;
+        p += len;
+    }
+    return bytes;
 }
 
 std::string CutCp932(std::string_view utf8, std::size_t maxBytes) {

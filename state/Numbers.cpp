@@ -22,8 +22,52 @@ struct Decimal {
     int exp = 0;
 };
 
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kWholePowers[] = {1,           10,           100,           1000,           10000,
+                                          100000,      1000000,      10000000,      100000000,      1000000000,
+                                          10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                          1000000000000000};
+
+// The decimal form of up to 15 digits found by one exact-operand multiplication or division
+// where that settles it: the scaled value lies within a relative 2^-53 of the true one, so
+// where it is farther than that from a half, the nearest whole number is the correctly
+// rounded digits, as to_chars gives them. False near a half, when the power of ten guessed
+// for the value was not the one its digits need, and for values outside 1e-22..1e22.
+bool QuickDecimal(double value, int significant, Decimal& d) {
+    const double a = std::fabs(value);
+    if (significant < 1 || significant > 15 || !(a >= 1e-22 && a < 1e22)) return false;
+    int exp = 0; // a guess at the power of ten of a's first digit, checked below
+    if (a >= 1) {
+        while (exp < 22 && kExactPowers[exp + 1] <= a) ++exp;
+    } else {
+        while (exp > -22 && a * kExactPowers[-exp] < 1) --exp;
+    }
+    const int scale = significant - 1 - exp;
+    if (scale < -22 || scale > 22) return false;
+    const double scaled = scale >= 0 ? a * kExactPowers[scale] : a / kExactPowers[-scale];
+    if (!(scaled < 0x1p53)) return false;
+    // Truncation is the floor here, and cheaper; both it and the fraction are exact.
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled)), fraction = scaled - whole;
+    if (!(std::fabs(fraction - 0.5) > scaled * 0x1p-52)) return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (n < kWholePowers[significant - 1] || n >= kWholePowers[significant]) return false;
+    char buf[24];
+    char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    while (end > buf + 1 && end[-1] == '0') --end;
+    d.digits.assign(buf, end);
+    d.exp = exp;
+    d.negative = std::signbit(value);
+    return true;
+}
+
 Decimal ToDecimal(double value, int significant) {
     Decimal d;
+    if (value == 0) {
+        d.digits = "0";
+        return d;
+    }
+    if (QuickDecimal(value, significant, d)) return d;
     d.negative = std::signbit(value) && value != 0;
     // to_chars gives the same correctly rounded digits as printf's %e, ties to even, at a
     // fraction of its cost. Its form is d[.ddd]e[+-]dd.
@@ -46,20 +90,6 @@ Decimal ToDecimal(double value, int significant) {
     return d;
 }
 
-// Integer and fraction digits of a decimal without an exponent.
-void SplitPlain(const Decimal& d, std::string& intPart, std::string& fracPart) {
-    const int n = static_cast<int>(d.digits.size());
-    if (d.exp >= 0) {
-        const int intLen = d.exp + 1;
-        intPart = d.digits.substr(0, std::min(n, intLen));
-        if (n < intLen) intPart.append(intLen - n, '0');
-        fracPart = n > intLen ? d.digits.substr(intLen) : "";
-    } else {
-        intPart = "0";
-        fracPart = std::string(-d.exp - 1, '0') + d.digits;
-    }
-}
-
 // No text of a number is NaN or Inf, which no reader takes back: a value that is not
 // finite is written as what it saturates to at its precision.
 double Finite(double value, int significant) {
@@ -67,12 +97,28 @@ double Finite(double value, int significant) {
     return significant <= 7 ? SaturateSingle(value) : SaturateDouble(value);
 }
 
+// The digits without an exponent: a 0 before the point, no trailing zeros.
 std::string PlainText(double value, int significant) {
-    value = Finite(value, significant);
-    const Decimal d = ToDecimal(value, significant);
-    std::string i, f;
-    SplitPlain(d, i, f);
-    return (d.negative ? "-" : "") + i + (f.empty() ? "" : "." + f);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
+    const std::string_view digits = d.digits;
+    const size_t n = digits.size();
+    std::string out;
+    out.reserve(n + (d.exp < 0 ? 2 - d.exp : d.exp + 3));
+    if (d.negative) out += '-';
+    if (d.exp >= 0) {
+        const size_t intLen = static_cast<size_t>(d.exp) + 1;
+        out += digits.substr(0, intLen);
+        if (n < intLen) out.append(intLen - n, '0');
+        if (n > intLen) {
+            out += '.';
+            out += digits.substr(intLen);
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<size_t>(-d.exp - 1), '0');
+        out += digits;
+    }
+    return out;
 }
 
 // Adds one to a string of decimal digits.
@@ -99,8 +145,10 @@ std::string ScaledDigits(const Decimal& d, int decimals) {
     return out;
 }
 
+// A display pattern as the places of its parts: the literal text before and after the
+// digits stays in the pattern, with its escapes, so that reading one costs no allocation.
 struct Pattern {
-    std::string prefix, suffix;
+    std::string_view prefix, suffix; // as written, "\\" escapes included
     int intZeros = 0;   // digits always shown before the point
     int fracZeros = 0;  // decimals always shown
     int fracHashes = 0; // decimals shown when not zero
@@ -110,22 +158,61 @@ struct Pattern {
 Pattern ParsePattern(std::string_view p) {
     Pattern out;
     enum { Prefix, Number, Suffix } part = Prefix;
+    size_t numberStart = p.size();
     for (size_t i = 0; i < p.size(); ++i) {
         const char c = p[i];
         const bool numeric = c == '#' || c == '0' || (c == '.' && !out.point);
         if (part != Suffix && numeric) {
+            if (part == Prefix) numberStart = i;
             part = Number;
             if (c == '.') out.point = true;
             else if (out.point) (c == '0' ? out.fracZeros : out.fracHashes)++;
             else if (c == '0') out.intZeros++;
             continue;
         }
-        if (part == Number) part = Suffix;
-        std::string& literal = part == Prefix ? out.prefix : out.suffix;
-        if (c == '\\' && i + 1 < p.size()) literal += p[++i];
-        else literal += c;
+        if (part == Number) {
+            part = Suffix;
+            out.suffix = p.substr(i);
+            break;
+        }
+        if (c == '\\' && i + 1 < p.size()) ++i;
+    }
+    out.prefix = p.substr(0, numberStart);
+    return out;
+}
+
+// A literal part of a pattern without its escapes: "\\" makes the next character literal.
+char* CopyLiteral(char* out, std::string_view literal) {
+    for (size_t i = 0; i < literal.size(); ++i) {
+        if (literal[i] == '\\' && i + 1 < literal.size()) ++i;
+        *out++ = literal[i];
     }
     return out;
+}
+
+// |value| x 10^decimals rounded half away from zero, as FormatNumber rounds it (on the
+// decimal form of `significant` digits), when that can be told without the decimal form:
+// the decimal form lies within a relative 5 x 10^-significant of the value, so where the
+// scaled value is farther than that from a half, both round to the same whole number.
+// False near a half (0.125 to two places, a single-precision 0.05 to one) and for values
+// too large for a whole double; the decimal form decides those.
+bool QuickScaled(double magnitude, int decimals, int significant, std::uint64_t& scaled) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // 5 x 10^-significant and a little more, for 1..17 digits.
+    static constexpr double kHalfUnit[] = {0,       5.05e-1,  5.05e-2,  5.05e-3,  5.05e-4,  5.05e-5,
+                                           5.05e-6, 5.05e-7,  5.05e-8,  5.05e-9,  5.05e-10, 5.05e-11,
+                                           5.05e-12, 5.05e-13, 5.05e-14, 5.05e-15, 5.05e-16, 5.05e-17};
+    if (decimals < 0 || decimals > 15 || significant < 1 || significant > 17) return false;
+    const double s = magnitude * kPowers[decimals];
+    if (!(s < 0x1p52)) return false;
+    // Truncation is the floor of a positive value; it and the fraction are exact below 2^52.
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(s)), fraction = s - whole;
+    // The decimal form's error, with room for the one rounding of the product.
+    const double margin = s * (kHalfUnit[significant] + 4e-16);
+    if (!(std::fabs(fraction - 0.5) > margin)) return false;
+    scaled = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
 }
 
 } // namespace
@@ -260,24 +347,55 @@ int16_t Whole16(double x) {
 
 std::string FormatNumber(double value, std::string_view pattern, int significant) {
     const Pattern p = ParsePattern(pattern);
-    const Decimal d = ToDecimal(Finite(value, significant), significant);
     const int decimals = p.fracZeros + p.fracHashes;
-    std::string n = ScaledDigits(d, decimals);
-    if (static_cast<int>(n.size()) < decimals) n.insert(0, decimals - n.size(), '0');
-    std::string intPart = n.substr(0, n.size() - decimals);
-    std::string fracPart = n.substr(n.size() - decimals);
-    const bool zero = n.find_first_not_of('0') == std::string::npos;
-    const size_t lead = intPart.find_first_not_of('0');
-    intPart = lead == std::string::npos ? "" : intPart.substr(lead);
-    if (static_cast<int>(intPart.size()) < p.intZeros)
-        intPart.insert(0, p.intZeros - intPart.size(), '0');
-    while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0')
-        fracPart.pop_back();
-    std::string out = p.prefix;
-    if (d.negative && !zero) out += '-';
-    out += intPart;
-    if (p.point) out += "." + fracPart;
-    return out + p.suffix;
+    value = Finite(value, significant);
+    // The digits before the point without leading zeros, the decimals, and whether all are 0.
+    std::string_view intPart, fracPart;
+    bool zero = false, negative = false;
+    char intBuf[24], fracBuf[24];
+    std::string slow;
+    std::uint64_t scaled = 0;
+    if (QuickScaled(std::fabs(value), decimals, significant, scaled)) {
+        const std::uint64_t unit = kWholePowers[decimals];
+        std::uint64_t whole = scaled / unit, fraction = scaled % unit;
+        char* b = std::end(intBuf);
+        for (; whole != 0; whole /= 10) *--b = static_cast<char>('0' + whole % 10);
+        intPart = std::string_view(b, static_cast<size_t>(std::end(intBuf) - b));
+        for (int i = decimals - 1; i >= 0; --i, fraction /= 10) fracBuf[i] = static_cast<char>('0' + fraction % 10);
+        fracPart = std::string_view(fracBuf, static_cast<size_t>(decimals));
+        zero = scaled == 0;
+        negative = value < 0;
+    } else {
+        const Decimal d = ToDecimal(value, significant);
+        slow = ScaledDigits(d, decimals);
+        if (static_cast<int>(slow.size()) < decimals) slow.insert(0, decimals - slow.size(), '0');
+        const std::string_view n = slow;
+        intPart = n.substr(0, n.size() - decimals);
+        fracPart = n.substr(n.size() - decimals);
+        zero = n.find_first_not_of('0') == std::string_view::npos;
+        const size_t lead = intPart.find_first_not_of('0');
+        intPart = lead == std::string_view::npos ? std::string_view() : intPart.substr(lead);
+        negative = d.negative;
+    }
+    while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0') fracPart.remove_suffix(1);
+    const size_t intZeros = static_cast<size_t>(p.intZeros) > intPart.size() ? p.intZeros - intPart.size() : 0;
+
+    // Written in place: the literals lose their escapes, so the text is at most this long.
+    const size_t bound = p.prefix.size() + 1 + intZeros + intPart.size() + 1 + fracPart.size() + p.suffix.size();
+    char local[128];
+    std::string large;
+    if (bound > sizeof local) large.resize(bound);
+    char* const begin = bound > sizeof local ? large.data() : local;
+    char* o = CopyLiteral(begin, p.prefix);
+    if (negative && !zero) *o++ = '-';
+    o = std::fill_n(o, intZeros, '0');
+    o = std::copy(intPart.begin(), intPart.end(), o);
+    if (p.point) {
+        *o++ = '.';
+        o = std::copy(fracPart.begin(), fracPart.end(), o);
+    }
+    o = CopyLiteral(o, p.suffix);
+    return std::string(begin, o);
 }
 
 std::string PlainDouble(double value) { return PlainText(value, 15); }

@@ -4,12 +4,198 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace zkt;
+
+// The texts of numbers before they were computed without to_chars where it cannot matter:
+// kept as the oracle that the program's texts must agree with to the character.
+namespace oracle {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct Decimal {
+    bool negative = false;
+    std::string digits; // no trailing zeros, "0" for zero
+    int exp = 0;
+};
+
+Decimal ToDecimal(double value, int significant) {
+    Decimal d;
+    d.negative = std::signbit(value) && value != 0;
+    // to_chars gives the same correctly rounded digits as printf's %e, ties to even, at a
+    // fraction of its cost. Its form is d[.ddd]e[+-]dd.
+    char buf[64];
+    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                    std::chars_format::scientific, significant - 1).ptr;
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p)
+        if (IsDigit(*p)) d.digits += *p;
+    if (p < end) ++p; // 'e'
+    const bool expNegative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    for (; p < end; ++p) d.exp = d.exp * 10 + (*p - '0');
+    if (expNegative) d.exp = -d.exp;
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits == "0") {
+        d.exp = 0;
+        d.negative = false;
+    }
+    return d;
+}
+
+
+
+// No text of a number is NaN or Inf, which no reader takes back: a value that is not
+// finite is written as what it saturates to at its precision.
+double Finite(double value, int significant) {
+    if (std::isfinite(value)) return value;
+    return significant <= 7 ? SaturateSingle(value) : SaturateDouble(value);
+}
+
+// Adds one to a string of decimal digits.
+void Increment(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+// |value| x 10^decimals rounded half away from zero, as decimal digits.
+std::string ScaledDigits(const Decimal& d, int decimals) {
+    const int keep = d.exp + 1 + decimals;
+    if (keep < 0) return "0";
+    if (keep == 0) return d.digits[0] >= '5' ? "1" : "0";
+    const int n = static_cast<int>(d.digits.size());
+    std::string out = d.digits.substr(0, std::min(n, keep));
+    if (n < keep) out.append(keep - n, '0');
+    if (n > keep && d.digits[keep] >= '5') Increment(out);
+    return out;
+}
+
+struct Pattern {
+    std::string prefix, suffix;
+    int intZeros = 0;   // digits always shown before the point
+    int fracZeros = 0;  // decimals always shown
+    int fracHashes = 0; // decimals shown when not zero
+    bool point = false;
+};
+
+Pattern ParsePattern(std::string_view p) {
+    Pattern out;
+    enum { Prefix, Number, Suffix } part = Prefix;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        const bool numeric = c == '#' || c == '0' || (c == '.' && !out.point);
+        if (part != Suffix && numeric) {
+            part = Number;
+            if (c == '.') out.point = true;
+            else if (out.point) (c == '0' ? out.fracZeros : out.fracHashes)++;
+            else if (c == '0') out.intZeros++;
+            continue;
+        }
+        if (part == Number) part = Suffix;
+        std::string& literal = part == Prefix ? out.prefix : out.suffix;
+        if (c == '\\' && i + 1 < p.size()) literal += p[++i];
+        else literal += c;
+    }
+    return out;
+}
+
+std::string FormatNumber(double value, std::string_view pattern, int significant) {
+    const Pattern p = ParsePattern(pattern);
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
+    const int decimals = p.fracZeros + p.fracHashes;
+    std::string n = ScaledDigits(d, decimals);
+    if (static_cast<int>(n.size()) < decimals) n.insert(0, decimals - n.size(), '0');
+    std::string intPart = n.substr(0, n.size() - decimals);
+    std::string fracPart = n.substr(n.size() - decimals);
+    const bool zero = n.find_first_not_of('0') == std::string::npos;
+    const size_t lead = intPart.find_first_not_of('0');
+    intPart = lead == std::string::npos ? "" : intPart.substr(lead);
+    if (static_cast<int>(intPart.size()) < p.intZeros)
+        intPart.insert(0, p.intZeros - intPart.size(), '0');
+    while (static_cast<int>(fracPart.size()) > p.fracZeros && fracPart.back() == '0')
+        fracPart.pop_back();
+    std::string out = p.prefix;
+    if (d.negative && !zero) out += '-';
+    out += intPart;
+    if (p.point) out += "." + fracPart;
+    return out + p.suffix;
+}
+
+
+// Integer and fraction digits of a decimal without an exponent.
+void SplitPlain(const Decimal& d, std::string& intPart, std::string& fracPart) {
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exp >= 0) {
+        const int intLen = d.exp + 1;
+        intPart = d.digits.substr(0, std::min(n, intLen));
+        if (n < intLen) intPart.append(intLen - n, '0');
+        fracPart = n > intLen ? d.digits.substr(intLen) : "";
+    } else {
+        intPart = "0";
+        fracPart = std::string(-d.exp - 1, '0') + d.digits;
+    }
+}
+
+std::string PlainText(double value, int significant) {
+    value = Finite(value, significant);
+    const Decimal d = ToDecimal(value, significant);
+    std::string i, f;
+    SplitPlain(d, i, f);
+    return (d.negative ? "-" : "") + i + (f.empty() ? "" : "." + f);
+}
+
+std::string FileNumber(double value, int significant) {
+    const Decimal d = ToDecimal(Finite(value, significant), significant);
+    const int n = static_cast<int>(d.digits.size());
+    // Built in one buffer: the feed file writes 3,600 of these.
+    char out[64];
+    char* o = out;
+    if (d.negative) *o++ = '-';
+    if (d.exp <= -5 || d.exp >= significant) {
+        *o++ = d.digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            for (int i = 1; i < n; ++i) *o++ = d.digits[i];
+        }
+        o += std::snprintf(o, out + sizeof out - o, "E%c%02d", d.exp < 0 ? '-' : '+', std::abs(d.exp));
+    } else if (d.exp >= 0) {
+        for (int i = 0; i <= d.exp; ++i) *o++ = i < n ? d.digits[i] : '0';
+        if (n > d.exp + 1) {
+            *o++ = '.';
+            for (int i = d.exp + 1; i < n; ++i) *o++ = d.digits[i];
+        }
+    } else {
+        *o++ = '.';
+        for (int i = -1; i > d.exp; --i) *o++ = '0';
+        for (int i = 0; i < n; ++i) *o++ = d.digits[i];
+    }
+    return std::string(out, o);
+}
+
+std::string PlainFileSingle(float value) {
+    std::string text = PlainText(value, 7);
+    const size_t zero = text[0] == '-' ? 1 : 0;
+    if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+    return text;
+}
+
+} // namespace oracle
 
 TEST(NumericValue, LeadingNumberOfText) {
     const struct { const char* text; double value; } cases[] = {
@@ -91,6 +277,127 @@ TEST(FormatNumber, SingleRoundsItsOwnDecimalForm) {
     EXPECT_EQ(FormatSingle(2.125f, "#0.0#"), "2.13");
     EXPECT_EQ(FormatSingle(1.005f, "#0.0#"), "1.01");
     EXPECT_EQ(FormatSingle(0.6f, "#0.0#"), "0.6");
+}
+
+// Every pattern the program uses, and some that only the rules allow.
+const char* const kPatternsInUse[] = {
+    "###",      "######0.0", "#####0.0", "####0.0", "###0.0 g ", "###0.00", "##0.0",    "##0.0 g ", "##0.0#",
+    " ##0.0#",  "##0.00",    "#0.0",     "#0.0#",   "#0.00 ",    "#0.00",   "#0.000",   "#0.00kg",  "#0.00Mcal",
+    "0.0",      "0.0##",     "0.00",     "0",       "00",        "00.0",    "00.00",    "000",
+};
+const char* const kPatternsAllowed[] = {
+    "",          "kg",          "#",         ".",            "#.##",    "0.#",       "0.000000", "#0.0000000000",
+    "\\#0.0",    "#0.0\\",      "a\\0b#.0c", "#0.00( \\0.2- \\0.6)", "0.0.0",   "#0.0#0",    "\\",        "x\\",
+    "##,##0.0",  "0.0000000000000000000", "$#0.00 円", "0.00000000000000",
+};
+
+// Values at the edges of the rounding: halves at each place, decimal fractions that
+// binary holds just under or just over (0.05, 0.15, 2.675, 1.005), single-precision values
+// whose decimal form is the tie, signs, zeros, the very large and small, and what is not
+// finite (written as the largest value of its precision or 0).
+std::vector<double> AwkwardValues() {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> v = {0.0,   -0.0,    0.5,     1.5,    2.5,   0.05,   0.15,   0.25,   0.35,    0.45,
+                             0.125, 0.375,   2.675,   1.005,  1.115, 0.995,  9.995,  99.95,  99.96,   999.95,
+                             1e-7,  -1e-7,   5e-324,  1e-300, 1e15,  1e16,   4.5e15, 1e20,   1e300,   1.7e308,
+                             -2.5,  -0.05,   -0.005,  -0.001, 0.049999999999999996, 0.050000000000000003,
+                             123456789012345.6, 0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1234567.85, inf, -inf,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+    for (float f : {0.05f, 0.15f, 0.25f, 0.35f, 2.675f, 1.005f, 0.6f, 12.345f, 16777216.0f, 3.4e38f, 1e-7f})
+        v.push_back(f);
+    for (double scale : {1.0, 10.0, 100.0, 1000.0, 1e4, 1e5})
+        for (int k = 0; k < 40; ++k) {
+            v.push_back((k + 0.5) / scale);
+            v.push_back(-(k + 0.5) / scale);
+            v.push_back(std::nextafter((k + 0.5) / scale, 0.0));
+            v.push_back(std::nextafter((k + 0.5) / scale, 1e9));
+            v.push_back(static_cast<float>((k + 0.5) / scale));
+        }
+    return v;
+}
+
+TEST(FormatNumber, AwkwardValuesAsTheDecimalFormRoundsThem) {
+    std::vector<std::string_view> patterns(std::begin(kPatternsInUse), std::end(kPatternsInUse));
+    patterns.insert(patterns.end(), std::begin(kPatternsAllowed), std::end(kPatternsAllowed));
+    int wrong = 0;
+    for (double v : AwkwardValues())
+        for (std::string_view pattern : patterns)
+            for (int significant : {15, 7, 1, 3, 16, 17}) {
+                const std::string expected = oracle::FormatNumber(v, pattern, significant);
+                if (FormatNumber(v, pattern, significant) != expected && ++wrong < 10)
+                    ADD_FAILURE() << v << " with " << pattern << " at " << significant << ": " << expected;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Random values of every magnitude the results take, and near-halves, through every
+// pattern in use, in double and in single precision.
+TEST(FormatNumber, RandomValuesAsTheDecimalFormRoundsThem) {
+    std::mt19937_64 rng(20261221);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> exponent(-8, 16);
+    int wrong = 0;
+    for (int i = 0; i < 15000; ++i) {
+        double v = unit(rng) * std::pow(10.0, exponent(rng));
+        if (i % 4 == 1) v = std::round(v * 1000) / 1000 + 0.0005; // near a half at three places
+        if (i % 4 == 2) v = std::round(v * 100) / 100;            // a decimal of two places
+        if (i % 3 == 0) v = -v;
+        const std::uint64_t bits = rng();
+        if (i % 97 == 0) std::memcpy(&v, &bits, sizeof v); // any double at all
+        const float f = static_cast<float>(v);
+        for (std::string_view pattern : kPatternsInUse) {
+            const std::string expected = oracle::FormatNumber(v, pattern, 15);
+            if (FormatNumber(v, pattern) != expected && ++wrong < 10)
+                ADD_FAILURE() << std::hexfloat << v << " with " << pattern << ": " << expected;
+            const std::string expectedSingle = oracle::FormatNumber(f, pattern, 7);
+            if (FormatSingle(f, pattern) != expectedSingle && ++wrong < 10)
+                ADD_FAILURE() << std::hexfloat << f << "f with " << pattern << ": " << expectedSingle;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The plain and file forms round to 15 or 7 digits, ties to even on the binary value:
+// values at the powers of ten, exact ties at the last digit, and everything above.
+TEST(NumberTexts, AsTheDecimalFormOfToCharsWritesThem) {
+    std::vector<double> values = AwkwardValues();
+    for (int k = -22; k <= 22; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.99999999999999994,
+                         p * 9.9999999999999995, p * 9.9999995, static_cast<double>(static_cast<float>(p)),
+                         static_cast<double>(std::nextafter(static_cast<float>(p), 0.0f))})
+            values.push_back(v);
+    }
+    for (double tie : {100000000000000.5, 123456789012345.5, 99999999999999.25, 1234567.5, 8388609.0, 9999999.5,
+                       0.5, 2.5, 16777215.0})
+        values.push_back(tie);
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    for (int i = 0; i < 20000; ++i) {
+        double v = unit(rng) * std::pow(10.0, exponent(rng));
+        if (i % 3 == 1) v = std::round(v * 1e6) / 1e6;
+        if (i % 2 == 0) v = -v;
+        if (i % 50 == 0) {
+            const std::uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+        }
+        values.push_back(v);
+    }
+    int wrong = 0;
+    const auto check = [&wrong](const std::string& got, const std::string& expected, const char* what, double v) {
+        if (got != expected && ++wrong < 10) ADD_FAILURE() << what << " " << std::hexfloat << v << ": " << expected;
+    };
+    for (double v : values) {
+        const float f = static_cast<float>(v);
+        check(PlainDouble(v), oracle::PlainText(v, 15), "PlainDouble", v);
+        check(PlainSingle(f), oracle::PlainText(f, 7), "PlainSingle", f);
+        check(PlainFileSingle(f), oracle::PlainFileSingle(f), "PlainFileSingle", f);
+        for (int significant : {1, 3, 7, 15, 16, 17})
+            check(FileNumber(v, significant), oracle::FileNumber(v, significant), "FileNumber", v);
+        check(FileSingle(f), oracle::FileNumber(f, 7), "FileSingle", f);
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PlainText, DoubleAndSingle) {

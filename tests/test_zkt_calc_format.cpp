@@ -7,7 +7,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 using namespace zkt;
 
@@ -85,6 +88,72 @@ TEST(ZktCalcFormat, ControlCharactersAreShownEscaped) {
         EXPECT_EQ(shown, c.shown) << c.name;
         for (unsigned char b : shown) EXPECT_TRUE(b >= 0x20 && b != 0x7f) << c.name;
     }
+}
+
+
+// The name escaping before runs of plain characters were copied whole: kept as the oracle.
+namespace oracle {
+
+std::size_t Utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    if (lead < 0x80) return 1;
+    const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((b(i) & 0xC0) != 0x80) return 0;
+    const unsigned char second = b(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return n;
+}
+
+std::string Hex2(const char* prefix, unsigned value, int digits) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
+    return buf;
+}
+
+std::string VisibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        const std::size_t n = Utf8Length(text);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c < 0x20 || c == 0x7F || n == 0) out += Hex2("\\x", c, 2);
+        else if (c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) // U+0080..U+009F
+            out += Hex2("\\u", static_cast<unsigned char>(text[1]), 4);
+        else out.append(text, 0, n);
+        text.remove_prefix(n ? n : 1);
+    }
+    return out;
+}
+
+} // namespace oracle
+
+// Random texts of every kind of byte sequence, the leads at the edges of the quick path for
+// kana and kanji (E0, E1, EC, ED, EE) among them, against the oracle.
+TEST(ZktCalcFormat, EscapingOfRandomTextsIsUnchanged) {
+    const std::vector<std::string> pieces = {
+        "a", " ", "\\", "\t", "\n", "\r", std::string(1, '\0'), "\x1b", "\x7f", "~",
+        "\xc2\x85", "\xc2\x9f", "\xc2\xa0", "\xc3\xa9", "\xe0\xa0\x80", "\xe0\x9f\xbf", "\xe1\x80\x80",
+        "ア", "牛", "\xec\xbf\xbf", "\xed\x9f\xbf", "\xed\xa0\x80", "\xee\x80\x80", "\xef\xbd\xb1",
+        "\xf0\x9f\x90\x84", "\xf4\x90\x80\x80", "\xe3\x81", "\xe3", "\x80", "\xbf", "\xff", "\xc0\x80",
+    };
+    unsigned seed = 99;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (unsigned k = next() % 10; k > 0; --k) text += pieces[next() % pieces.size()];
+        if (VisibleText(text) != oracle::VisibleText(text) && ++wrong < 5) ADD_FAILURE() << oracle::VisibleText(text);
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // The JSON document holds a float as the double its shortest text reads back as; what is

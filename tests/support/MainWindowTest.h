@@ -7,6 +7,7 @@
 #include "files/SettingsFile.h"
 #include "tests/support/GuiTest.h"
 #include "ui/main/FrmMain.h"
+#include "ui/main/Modules.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/QtText.h"
 #include "ui/toolkit/TextBox.h"
@@ -31,6 +32,8 @@ protected:
         state.Settings = FirstRunSettings(StdStr(Dir()));
         if (edit) edit(state.Settings);
         ASSERT_EQ(ReplaceFile(state.Settings.FoodFile, ""), FileStatus::Ok);
+        // Printing and the least-cost dialog as linked into the test, not loaded.
+        UseLinkedModules();
         frm = std::make_unique<FrmMain>(state, Dir());
         frm->Load();
         // Its activation arrives from the platform later; a dialog opened before it would

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/PrintCommands.h"
 
-#include "print/FrmPreview.h"
-#include "print/FrmPrint.h"
-#include "print/Printer.h"
+#include "print/PrintModule.h"
+#include "ui/main/Modules.h"
 
 #include <QAction>
 
@@ -14,19 +13,9 @@ PrintCommands::PrintCommands(AppState& state, MainRoutines& main, const Items& i
     connect(items.MnuPrintSeibun, &QAction::triggered, this, [this] { MnuPrintClick(PrintKind::Seibun); });
 }
 
+// The dialogs live in the print module, read when first asked for.
 void PrintCommands::MnuPrintClick(PrintKind kind) {
-    FrmPrint dialog(m_state, kind, PdfFileName(kind, m_state), m_main.Window());
-    dialog.exec();
-    switch (dialog.Result()) {
-    case FrmPrint::Outcome::Print: PrintOnPrinter(m_state, kind); break;
-    case FrmPrint::Outcome::Preview: {
-        FrmPreview preview(m_state, kind, m_main.Window());
-        preview.exec();
-        break;
-    }
-    case FrmPrint::Outcome::Closed:
-    case FrmPrint::Outcome::SavedPdf: break;
-    }
+    if (const PrintModule* print = PrintParts()) print->Print(m_state, kind, m_main.Window());
 }
 
 } // namespace zkt

@@ -5,8 +5,9 @@
 #include "ui/dialogs/FrmCowZKT.h"
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmKakaku.h"
-#include "ui/dialogs/FrmOptimize.h"
 #include "ui/dialogs/FrmSekkei.h"
+#include "ui/dialogs/OptimizeModule.h"
+#include "ui/main/Modules.h"
 #include "ui/toolkit/StateNotifier.h"
 
 #include <QAction>
@@ -18,14 +19,14 @@ RationCommands::RationCommands(AppState& state, MainRoutines& main, const Items&
     connect(items.MnuCowStates, &QAction::triggered, this, &RationCommands::MnuCowStatesClick);
     connect(items.MnuCost, &QAction::triggered, this, &RationCommands::MnuCostClick);
     // The feed selection tells the notifier itself as it closes; the least-cost dialog when
-    // its proposal is applied (cancelled, nothing has changed).
+    // its proposal is applied (cancelled, nothing has changed). The least-cost dialog lives
+    // in its module, read when first opened.
     connect(items.MnuFoodGive, &QAction::triggered, this, [this] {
         FrmFoodSelect dialog(m_state, m_main);
         dialog.exec();
     });
     connect(items.MnuOptimize, &QAction::triggered, this, [this] {
-        FrmOptimize dialog(m_state, m_main);
-        dialog.exec();
+        if (const OptimizeModule* optimize = OptimizeParts()) optimize->Open(m_state, m_main);
     });
 }
 
