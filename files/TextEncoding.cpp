@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 
 namespace zkt {
 namespace {
@@ -112,7 +113,10 @@ DecodedText DecodeTextFile(std::string_view bytes) {
 std::string TextPiece(TextEncoding e, std::string_view raw, bool& altered) {
     altered = false;
     if (e == TextEncoding::Cp932) {
-        altered = !DecodeCp932(raw);
+        // Converted once where it decodes whole, as nearly every name does: converting it
+        // again leniently gave the same text and doubled a feed file's reading time.
+        if (auto whole = DecodeCp932(raw)) return std::move(*whole);
+        altered = true;
         return DecodeCp932Lenient(raw, "?");
     }
     if (const auto bytes = EncodeCp932(raw); bytes && DecodeCp932(*bytes) == raw) return std::string(raw);

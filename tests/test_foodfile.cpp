@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace zkt;
@@ -288,6 +289,41 @@ TEST(ParseFoodFile, UndecodableBytesCanBeWrittenBack) {
     const auto t = Parsed("\"A\x80" "B\x83\",88,1,2,3,4,5,6,7,8,9,10,11\r\n");
     EXPECT_EQ((*t)[1].FoodName, "A?B?");
     EXPECT_EQ(Formatted(*t).substr(0, 6), "\"A?B?\"");
+}
+
+// A name that decodes whole is taken as it decodes and never reported, a "?" of its own
+// included; only a name with bytes the code page lacks has them as "?" and is reported.
+TEST(ParseFoodFile, NamesAsTheyDecode) {
+    const struct {
+        const char* why;
+        std::string raw; // the name's bytes in the file
+        const char* name;
+        bool altered;
+    } cases[] = {
+        {"kanji and kana", Cp("配合飼料ソ表 第1号"), "配合飼料ソ表 第1号", false},
+        {"a question mark of its own", Cp("稲わら?"), "稲わら?", false},
+        {"half-width katakana", Cp("ﾍｲｷｭｰﾌﾞ"), "ﾍｲｷｭｰﾌﾞ", false},
+        {"ASCII", "hay 2", "hay 2", false},
+        {"empty", "", "", false},
+        {"lone lead byte at the end", Cp("乾草") + "\x88", "乾草?", true},
+        {"byte the code page lacks in the middle", "A\x80" "B", "A?B", true},
+        {"lead byte before a blank", "\x88 " + Cp("麦"), "? 麦", true},
+        {"two bad places", "\x80" + Cp("大豆") + "\x80", "?大豆?", true},
+    };
+    std::string file;
+    for (const auto& c : cases) file += "\"" + c.raw + "\"," + kValues + "\r\n";
+    auto t = std::make_unique<FoodTable>();
+    FoodFileLoss loss;
+    ASSERT_EQ(ParseFoodFile(file, *t, nullptr, &loss), FileStatus::Ok);
+    std::vector<int> altered;
+    int line = 0;
+    for (const auto& c : cases) {
+        ++line;
+        EXPECT_EQ((*t)[line].FoodName, c.name) << c.why;
+        EXPECT_EQ((*t)[line].FoodValue[DM], 88) << c.why;
+        if (c.altered) altered.push_back(line);
+    }
+    EXPECT_EQ(loss.AlteredNameLines, altered);
 }
 
 class FoodFileTest : public TempDirTest {};

@@ -30,7 +30,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QClipboard>
 #include <QMimeData>
 #include <QMessageBox>
@@ -42,10 +44,14 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QThread>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <climits>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -859,6 +865,48 @@ TEST(Style, InstalledOverTheStyleInUse) {
     app->setStyle(QStringLiteral("Fusion"));
     InstallToolkitStyle(*app);
     EXPECT_EQ(qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+}
+
+// The menu bar's and tool bar's button for what does not fit gets its icon only when it is
+// first shown: the same pictures as under the plain style beneath, in either direction.
+TEST(Style, OverflowButtonsShowTheStylesIcon) {
+    QApplication* app = qApp;
+    // Every picture of both buttons' icons, and their sizes, under the application's style.
+    const auto pictures = [](Qt::LayoutDirection direction) {
+        QMainWindow window;
+        window.setLayoutDirection(direction);
+        QToolBar* tools = window.addToolBar(QStringLiteral("t"));
+        std::vector<QImage> out;
+        std::vector<QSize> sizes;
+        for (QWidget* bar : {static_cast<QWidget*>(window.menuBar()), static_cast<QWidget*>(tools)}) {
+            auto* button = bar->findChild<QToolButton*>();
+            if (!button) return std::pair{out, sizes};
+            const QIcon icon = button->icon();
+            if (icon.isNull()) return std::pair{out, sizes};
+            for (const QSize& s : icon.availableSizes()) sizes.push_back(s);
+            for (int size : {16, 24, 32})
+                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                    sizes.push_back(icon.actualSize(QSize(size, size), mode));
+                    out.push_back(icon.pixmap(size, mode).toImage());
+                    out.push_back(icon.pixmap(QSize(size, size), 2.0, mode).toImage());
+                }
+        }
+        return std::pair{out, sizes};
+    };
+    for (const QString& key : {QStringLiteral("Fusion"), QStringLiteral("Windows")})
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(key.toStdString() + (direction == Qt::RightToLeft ? " right to left" : ""));
+            app->setStyle(key);
+            const auto plain = pictures(direction);
+            InstallToolkitStyle(*app);
+            const auto toolkit = pictures(direction);
+            ASSERT_EQ(plain.first.size(), 36u) << "no button or no icon under the plain style";
+            EXPECT_EQ(toolkit.second, plain.second);
+            ASSERT_EQ(toolkit.first.size(), plain.first.size());
+            for (std::size_t i = 0; i < plain.first.size(); ++i) EXPECT_TRUE(toolkit.first[i] == plain.first[i]) << i;
+        }
+    app->setStyle(QStringLiteral("Fusion"));
+    InstallToolkitStyle(*app);
 }
 
 // The hostile pastes: every way a text comes into a box meets one rule. Control characters

@@ -2,8 +2,10 @@
 #include "ui/toolkit/Style.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
 
@@ -22,6 +24,46 @@ namespace {
 // the bar, so the bands start transparent; other styles draw their edges as lines, whose
 // last pixel Qt leaves out where a line enters a band from outside it.
 constexpr int kBand = 64;
+
+// A standard icon of the style beneath, asked of it only when first shown or measured.
+class DeferredIconEngine final : public QIconEngine {
+public:
+    DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : m_style(style), m_which(which), m_widget(widget) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& Icon() {
+        if (!m_asked) {
+            // A style replaced meanwhile is gone: the one in use then draws it.
+            const QStyle* style = m_style ? m_style.data() : QApplication::style();
+            m_icon = style->standardIcon(m_which, nullptr, m_widget.data());
+            m_asked = true;
+        }
+        return m_icon;
+    }
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<const QWidget> m_widget; // the button asking, for its layout direction
+    bool m_asked = false;
+    QIcon m_icon;
+};
 
 class ToolkitStyle final : public QProxyStyle {
 public:
@@ -48,6 +90,17 @@ public:
             }
             painter->drawImage(QPoint(r.left(), y), band);
         }
+    }
+
+    // Every menu bar makes the button that shows the menus it cannot fit, hidden, and gives
+    // it its icon at once: reading that picture first finds and loads Qt's picture format
+    // plug-ins, 3 million instructions of the start-up, for a button a fixed-size window
+    // never shows. The icon is asked of the style beneath when first wanted instead, so
+    // it is the same icon.
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+        if (!option && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
+            return QIcon(new DeferredIconEngine(baseStyle(), which, widget));
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 
 private:
