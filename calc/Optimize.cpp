@@ -351,6 +351,8 @@ void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const 
         } else {
             bb.YenPerPercent = dual * (upper ? *r.Hi : *r.Lo) / 100;
         }
+        // A bound that binds at no cost worth a line ("1% あたり 0.0 円/日") says nothing.
+        if (FormatNumber(std::fabs(bb.YenPerPercent), "#0.0") == "0.0") continue;
         out.Binding.push_back(std::move(bb));
     }
     for (size_t j = 0; j < x.size(); ++j) {
@@ -750,11 +752,29 @@ void ApplyOptimum(AppState& s, const OptimizeResult& r) {
     CalcRation(s);
 }
 
+namespace {
+
+// Values 1..11 as a slot holds them, its own price aside; written to a file and read back
+// they may differ in the last of their seven digits.
+bool SameFeed(const KyuyoSlot& k, const FoodRecord& f) {
+    if (RTrimCtl(k.Name) != RTrimCtl(f.FoodName)) return false;
+    for (int i = 1; i < Price; ++i) {
+        const float a = k.Value[i], b = f.ValueOrZero(i);
+        if (std::fabs(a - b) > 1e-5f * std::max(1.0f, std::fabs(b))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<int> LibraryCandidates(const AppState& s) {
     std::vector<int> out;
     for (int code = 1; code <= kFoods; ++code) {
         const FoodRecord& f = s.FoodTable[code];
-        if (!IsFreeFood(f) && f.ValueOrZero(Price) > 0 && f.ValueOrZero(DM) > 0) out.push_back(code);
+        if (IsFreeFood(f) || !(f.ValueOrZero(Price) > 0) || !(f.ValueOrZero(DM) > 0)) continue;
+        const bool fed = std::any_of(s.KyuyoTable.begin() + 1, s.KyuyoTable.end(),
+                                     [&](const KyuyoSlot& k) { return k.HasFeed() && SameFeed(k, f); });
+        if (!fed) out.push_back(code);
     }
     return out;
 }

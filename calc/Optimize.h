@@ -38,7 +38,8 @@ enum class OptimizeStatus {
     Failed,     // the solver gave no answer
 };
 
-// A bound that holds the cost up: what one more per cent of it costs a day.
+// A bound that holds the cost up: what one more per cent of it costs a day. A bound whose
+// cost rounds to 0.0 yen is not one: it is left out.
 struct BindingBound {
     bool Upper = false;
     std::string Nutrient;      // DM .. P, NR or DM/BW
@@ -107,7 +108,9 @@ struct LibraryOptions {
 };
 OptimizeResult OptimizeFromLibrary(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions& options);
 
-// The library feeds that may be candidates, by code: priced above 0, with dry matter.
+// The library feeds that may be candidates, by code: priced above 0, with dry matter, and
+// not already in a slot (the same name and values 1..11, as PutFeedInSlot copies them):
+// a fed feed is the slot's variable already, at the slot's price.
 std::vector<int> LibraryCandidates(const AppState& s);
 
 // The slots a result's picks go to, in order: the free slots from 1 upwards.
