@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 using namespace zkt;
 
@@ -614,17 +616,61 @@ TEST(LeastCostFromLibrary, TheSearchIsBoundedAndSaysWhenItStops) {
     EXPECT_GE(p.RatioList[1], kNRLow - 1e-3);
     EXPECT_LE(p.RatioList[1], kNRHigh + 1e-3);
 
+    // Stopped at once, before it has found any, it looks on for the first ration that fits,
+    // proposes it, and says that a cheaper one may exist.
     o.TimeLimitMs = 1;
     const OptimizeResult stopped = OptimizeFromLibrary(s, b, o);
-    if (stopped.EffortOut) {
-        EXPECT_NE(stopped.Message.find("上限時間"), std::string::npos) << stopped.Message;
-        if (stopped.Status == OptimizeStatus::Optimal) {
-            EXPECT_GE(CostOf(s, stopped), CostOf(s, full) - 1e-6);
-        } else {
-            EXPECT_EQ(stopped.Status, OptimizeStatus::Failed);
-            EXPECT_TRUE(stopped.Picks.empty());
-        }
-    } else {
-        EXPECT_NEAR(CostOf(s, stopped), CostOf(s, full), 1e-6); // solved within 1 ms after all
+    ASSERT_EQ(stopped.Status, OptimizeStatus::Optimal) << stopped.Message;
+    EXPECT_TRUE(stopped.EffortOut);
+    EXPECT_NE(stopped.Message.find("最も安いとは限りません"), std::string::npos) << stopped.Message;
+    EXPECT_FALSE(stopped.Cancelled);
+    EXPECT_LE(stopped.Picks.size(), 2u);
+    EXPECT_GE(CostOf(s, stopped), CostOf(s, full) - 1e-6);
+    const AppState q = ProposedLibraryRation(s, stopped);
+    for (int i = 1; i <= kNutrients; ++i) {
+        EXPECT_GE(q.ResultTable[i][3], 100 - 1e-3) << i;
     }
+}
+
+// Asked to stop, the solve ends with nothing to show, whenever the question comes: before
+// it starts, or from another thread at any point of the search.
+TEST(LeastCostFromLibrary, AStopAskedForEndsTheSolve) {
+    OptimizeBounds b;
+    const AppState s = CrowdedRation(b);
+    const OptimizeResult full = OptimizeFromLibrary(s, b, {});
+    ASSERT_EQ(full.Status, OptimizeStatus::Optimal);
+    std::stop_source asked;
+    asked.request_stop();
+    LibraryOptions o;
+    o.Stop = asked.get_token();
+    const OptimizeResult before = OptimizeFromLibrary(s, b, o);
+    EXPECT_TRUE(before.Cancelled);
+    EXPECT_EQ(before.Status, OptimizeStatus::Failed);
+    EXPECT_TRUE(before.Picks.empty());
+    EXPECT_TRUE(before.Binding.empty());
+    EXPECT_EQ(before.Amount[1], s.KyuyoTable[1].Value[Amount]);
+    int cancelled = 0;
+    for (const int delayUs : {0, 200, 1000, 5000, 20000, 60000, 200000}) {
+        SCOPED_TRACE(delayUs);
+        std::stop_source source;
+        LibraryOptions timed;
+        timed.Stop = source.get_token();
+        OptimizeResult r;
+        std::thread solver([&] {
+            r = OptimizeFromLibrary(s, b, timed);
+            ReleaseSolverMemory();
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        source.request_stop();
+        solver.join();
+        if (r.Cancelled) {
+            ++cancelled;
+            EXPECT_EQ(r.Status, OptimizeStatus::Failed);
+            EXPECT_TRUE(r.Picks.empty());
+        } else { // it ended before the question came
+            EXPECT_EQ(r.Status, OptimizeStatus::Optimal);
+            EXPECT_NEAR(CostOf(s, r), CostOf(s, full), 1e-6);
+        }
+    }
+    EXPECT_GT(cancelled, 0);
 }
