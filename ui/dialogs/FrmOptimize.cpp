@@ -23,8 +23,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace zkt {
 namespace {
@@ -87,9 +93,103 @@ std::optional<double> BoxBound(const TextBox* box) {
 QString Percent(double v) { return QStr(FormatNumber(v, "##0.0") + "%"); }
 QString Kg(float v) { return QStr(FormatSingle(v, "#0.00")); }
 
+const QString kCalculating = QStringLiteral("計算しています…");
+// A solve longer than this leaves the proposal's figures empty while it runs, so that none
+// of the old inputs stands beside the new ones; a quicker one replaces them without a blink.
+constexpr int kStaleMs = 300;
+
+// What a library solve reads, copied for its thread: the window's state stays the GUI's.
+AppState SolverCopy(const AppState& s) {
+    AppState c;
+    c.Cow = s.Cow;
+    c.KyuyoTable = s.KyuyoTable;
+    c.CostTable = s.CostTable;
+    c.FoodTable = s.FoodTable;
+    return c;
+}
+
 } // namespace
 
-FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_state(state), m_main(main) {
+// Library solves on a thread of their own, the newest question first: asking again stops
+// the solve under way and drops a question still waiting. The answer is handed over on
+// the solver's thread; the caller takes it to its own.
+class LibrarySearch {
+public:
+    struct Question {
+        unsigned Id = 0;
+        AppState State;
+        OptimizeBounds Bounds;
+        LibraryOptions Options;
+    };
+    using Answer = std::function<void(unsigned id, OptimizeResult result)>;
+
+    explicit LibrarySearch(Answer answer) : m_answer(std::move(answer)), m_thread([this](std::stop_token end) { Run(end); }) {}
+    // Stops the solve under way; the thread ends as the object does.
+    ~LibrarySearch() { Drop(); }
+    LibrarySearch(const LibrarySearch&) = delete;
+    LibrarySearch& operator=(const LibrarySearch&) = delete;
+
+    void Ask(Question q) {
+        const std::lock_guard lock(m_mutex);
+        m_asked.request_stop();
+        m_asked = std::stop_source();
+        q.Options.Stop = m_asked.get_token();
+        m_waiting = std::move(q);
+        m_wake.notify_one();
+    }
+    // The solve under way is told to stop and the waiting question dropped.
+    void Drop() {
+        const std::lock_guard lock(m_mutex);
+        m_asked.request_stop();
+        m_waiting.reset();
+    }
+    // Drop, then wait until the solver is idle.
+    void Cancel() {
+        std::unique_lock lock(m_mutex);
+        m_asked.request_stop();
+        m_waiting.reset();
+        m_idle.wait(lock, [this] { return !m_busy; });
+    }
+
+private:
+    void Run(std::stop_token end) {
+        for (;;) {
+            Question q;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_wake.wait(lock, end, [this] { return m_waiting.has_value(); })) break;
+                q = std::move(*m_waiting);
+                m_waiting.reset();
+                m_busy = true;
+            }
+            OptimizeResult r;
+            try {
+                r = OptimizeFromLibrary(q.State, q.Bounds, q.Options);
+            } catch (const std::exception&) { // out of memory: said, never the end of the program
+                r.Message = "最適化の計算ができませんでした。";
+            }
+            if (!r.Cancelled && !q.Options.Stop.stop_requested()) m_answer(q.Id, std::move(r));
+            {
+                const std::lock_guard lock(m_mutex);
+                m_busy = false;
+            }
+            m_idle.notify_all();
+        }
+        ReleaseSolverMemory();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_idle;
+    std::optional<Question> m_waiting;
+    std::stop_source m_asked;
+    bool m_busy = false;
+    Answer m_answer;
+    std::jthread m_thread; // last: it starts once the rest exists and is joined first
+};
+
+FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main, int searchLimitMs)
+    : QDialog(main.Window()), m_state(state), m_main(main), m_searchLimitMs(searchLimitMs) {
     setObjectName(QStringLiteral("FrmOptimize"));
     setWindowTitle(QStringLiteral("最適化"));
     SetBorderStyle(this, BorderStyle::FixedDialog);
@@ -139,6 +239,10 @@ FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Win
         Arrange();
         Solve();
     });
+    m_stale = new QTimer(this);
+    m_stale->setSingleShot(true);
+    m_stale->setInterval(kStaleMs);
+    connect(m_stale, &QTimer::timeout, this, &FrmOptimize::ClearStale);
     Arrange();
 
     MoveFromMainWindow(this, main.Window(), 1500, 550);
@@ -227,10 +331,50 @@ OptimizeBounds FrmOptimize::Bounds() const {
     return b;
 }
 
-// Every edit of a bound solves again: a solve takes far less than a frame.
+FrmOptimize::~FrmOptimize() {
+    // Joined before any control it might answer to goes.
+    m_search.reset();
+}
+
+void FrmOptimize::done(int result) {
+    if (m_search) m_search->Cancel();
+    ++m_question; // an answer already on its way is not shown
+    m_pending = false;
+    m_stale->stop();
+    QDialog::done(result);
+}
+
+// Every edit of a bound solves again. The ration's own search takes far less than a frame
+// and is solved at once; the library's may take seconds and is asked of its thread.
 void FrmOptimize::Solve() {
-    if (!ChkDMBW || !TxtMessage) return; // still being built
-    m_result = FromLibrary() ? OptimizeFromLibrary(m_state, Bounds(), Options()) : Optimize(m_state, Bounds());
+    if (!m_stale) return; // still being built
+    ShowCurrent();
+    ++m_question;
+    if (!FromLibrary()) {
+        if (m_search) m_search->Drop();
+        m_pending = false;
+        m_stale->stop();
+        m_result = Optimize(m_state, Bounds());
+        ShowAnswer();
+        return;
+    }
+    if (!m_search) {
+        m_search = std::make_unique<LibrarySearch>([this](unsigned question, OptimizeResult r) {
+            auto answer = std::make_shared<OptimizeResult>(std::move(r));
+            QMetaObject::invokeMethod(this, [this, question, answer] { Answered(question, std::move(*answer)); }, Qt::QueuedConnection);
+        });
+    }
+    m_pending = true;
+    CmdApply->setEnabled(false);
+    TxtMessage->setPlainText(kCalculating);
+    if (!m_stale->isActive()) m_stale->start(); // from the first of a run of quick edits
+    LibraryOptions options = Options();
+    options.TimeLimitMs = m_searchLimitMs;
+    m_search->Ask({m_question, SolverCopy(m_state), Bounds(), std::move(options)});
+}
+
+// The current ration's column and the ratio bounds' cells.
+void FrmOptimize::ShowCurrent() {
     const AppState before = CalculatedCopy(m_state);
     for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, kNutrientNowCol, Percent(before.ResultTable[i][3]));
     GrdNutrient->SetTextMatrix(kNRRow, kNutrientNowCol, QStr(FormatNumber(before.RatioList[1], "#0.00")));
@@ -241,6 +385,18 @@ void FrmOptimize::Solve() {
     GrdNutrient->SetTextMatrix(kNRRow, kUpperCol, nr ? QString::number(kNRHigh) : QString());
     GrdNutrient->SetTextMatrix(kDMBWRow, kLowerCol, dmbw ? QString::number(kDMBWLow) : QString());
     GrdNutrient->SetTextMatrix(kDMBWRow, kUpperCol, dmbw ? QString::number(kDMBWHigh) : QString());
+}
+
+// On the GUI thread, from the solver's: shown only when it answers the last question.
+void FrmOptimize::Answered(unsigned question, OptimizeResult result) {
+    if (question != m_question || !m_pending) return;
+    m_pending = false;
+    m_stale->stop();
+    m_result = std::move(result);
+    ShowAnswer();
+}
+
+void FrmOptimize::ShowAnswer() {
     ShowProposal(FromLibrary() ? ProposedLibraryRation(m_state, m_result) : ProposedRation(m_state, m_result));
     ShowMessage();
     if (FromLibrary()) {
@@ -248,6 +404,16 @@ void FrmOptimize::Solve() {
         ShowWorth();
     }
     CmdApply->setEnabled(m_result.Status == OptimizeStatus::Optimal);
+    emit ProposalShown();
+}
+
+// A long search: the old proposal's figures go until the new ones come.
+void FrmOptimize::ClearStale() {
+    if (!m_pending) return;
+    m_result = OptimizeResult{};
+    ShowProposal(CalculatedCopy(m_state));
+    ShowLibrary();
+    ShowWorth();
 }
 
 // Without a proposal the columns stay empty rather than repeat the current values.
@@ -271,6 +437,7 @@ void FrmOptimize::ShowMessage() {
 }
 
 void FrmOptimize::Apply() {
+    if (m_pending) return; // the apply button is off then
     if (FromLibrary()) {
         if (!ApplyLibraryOptimum(m_state, m_result)) return; // the apply button is off then
     } else {
