@@ -234,10 +234,12 @@ FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main, int searchLimitMs)
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ChkNR, &QCheckBox::toggled, this, &FrmOptimize::Solve);
     connect(ChkDMBW, &QCheckBox::toggled, this, &FrmOptimize::Solve);
+    // A new candidate list is all ticked and unbounded, as the options are while there is
+    // none: the search is asked first, and the list of 300 lines is built while it runs.
     connect(ChkLibrary, &QCheckBox::toggled, this, [this](bool on) {
+        Solve();
         if (on && !ScrLibrary) CreateLibraryPanel();
         Arrange();
-        Solve();
     });
     m_stale = new QTimer(this);
     m_stale->setSingleShot(true);
@@ -447,7 +449,7 @@ void FrmOptimize::Apply() {
     accept();
 }
 
-bool FrmOptimize::FromLibrary() const { return ChkLibrary && ChkLibrary->isChecked() && ScrLibrary; }
+bool FrmOptimize::FromLibrary() const { return ChkLibrary && ChkLibrary->isChecked(); }
 
 // The window's lower part: the library panel while the option is on, then the buttons.
 void FrmOptimize::Arrange() {
