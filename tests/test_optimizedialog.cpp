@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -267,12 +269,12 @@ protected:
     }
     // 300 priced feeds of scattered composition beside 18 slots of straw, 2 of them free:
     // the cheapest ration would take more library feeds than fit, so the search decides.
-    void StartCrowded() {
+    void StartCrowded(int fed = 18) {
         Start();
         state.Cow = {480, 1, 6, 1, 0.4f};
         state.KyuyoTable = {};
         state.CostTable = {};
-        for (int n = 1; n <= 18; ++n)
+        for (int n = 1; n <= fed; ++n)
             PutFeed(state, n, n == 1 ? "稲わら" : "予備", {87, 4.8f, 1.4f, 37.8f, 1.67f, 1.37f, 0.3f, 0.12f, 28.5f, 35, 55.5f, 25},
                     n == 1 ? 5 : 0);
         state.FoodTable = {};
@@ -555,6 +557,32 @@ TEST_F(LibraryDialogTest, ApplyIsOffWhileCalculating) {
         EXPECT_EQ(state.KyuyoTable[n].Value[Amount], proposed.KyuyoTable[n].Value[Amount]) << n;
     }
     EXPECT_EQ(state.RatioList[0], proposed.RatioList[0]);
+}
+
+} // namespace
+
+namespace {
+
+// Twenty fed feeds and the library panel on the test's screen of 800 pixels (the window
+// would be 823 tall): the worth grid and the list show fewer lines, so that the buttons
+// stay on the screen; the rest scrolls.
+TEST_F(LibraryDialogTest, ManyFeedsOnALowScreenKeepTheButtonsOnIt) {
+    StartCrowded(kSlots);
+    InDialog([&](FrmOptimize* d) {
+        AndWait(d, [&] { Library(d)->click(); });
+        const QRect room = d->screen()->availableGeometry();
+        for (const char* name : {"CmdApply", "CmdCancel", "ChkLibrary"}) {
+            QWidget* w = Child<QWidget>(d, name);
+            const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_GE(at.top(), room.top()) << name;
+            EXPECT_LE(at.bottom(), room.bottom()) << name;
+        }
+        auto* list = Child<QScrollArea>(d, "ScrLibrary");
+        const int line = Child<QCheckBox>(d, "ChkUse(3)")->height();
+        EXPECT_GE(list->viewport()->height(), 2 * line);
+        EXPECT_GT(list->widget()->height(), list->viewport()->height()); // the rest scrolls
+        Screenshot(d, QStringLiteral("FrmOptimize-library-many-feeds"));
+    });
 }
 
 } // namespace

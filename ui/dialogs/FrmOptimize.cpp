@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -48,11 +49,14 @@ constexpr double kMessageHeight = 960, kButtonHeight = 360, kButtonWidth = 1300;
 // The library's candidates: a scrolled list of rows, each a tick with the feed, its bounds
 // and what the proposal gives it; what the proposal is worth in a grid under it, as wide
 // as the window, for its lines are long.
-constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500, kLibraryRows = 5;
+constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500;
 constexpr double kMinLeft = 60 + kUseWidth + 60, kMaxLeft = kMinLeft + kBoundWidth + 60, kPickLeft = kMaxLeft + kBoundWidth + 60;
 constexpr double kLibraryWidth = kPickLeft + kPickWidth + 400; // with the scroll bar
-constexpr double kLibraryHeight = kLibraryRows * kRowTwips + 60;
-constexpr int kWorthRows = 6; // shown at once, the head included
+// Lines shown at once (the worth grid's head included), as many as the screen has room for
+// down to the fewest; the rest scroll.
+constexpr int kLibraryRows = 5, kFewestLibraryRows = 2;
+constexpr int kWorthRows = 6, kFewestWorthRows = 3;
+double LibraryHeight(int rows) { return rows * kRowTwips + 60; }
 constexpr double kWorthHeadWidth = 1700, kScrollBarTwips = 300;
 
 // The outer size of a grid whose cells have these widths and the given rows: cells, the
@@ -451,6 +455,28 @@ void FrmOptimize::Apply() {
 
 bool FrmOptimize::FromLibrary() const { return ChkLibrary && ChkLibrary->isChecked(); }
 
+// The library panel's height: the heads, the list, the worth grid.
+double FrmOptimize::LibraryPartHeight() const {
+    return kRowTwips + LibraryHeight(m_libraryRows) + 120 + GridHeight(m_worthRows) + 120;
+}
+
+// A ration of many feeds on a low screen (768 pixels) would put the buttons under its
+// foot: the list and the worth grid show fewer lines, the worth grid's first.
+void FrmOptimize::FitRows() {
+    m_libraryRows = kLibraryRows;
+    m_worthRows = kWorthRows;
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    const int frame = isVisible() ? frameGeometry().height() - height() : 0; // the title bar
+    const double room = (on->availableGeometry().height() - frame) * TwipsPerPixelY();
+    while (m_below + LibraryPartHeight() + kButtonHeight + kMargin > room) {
+        if (m_worthRows > kFewestWorthRows && m_worthRows >= m_libraryRows) --m_worthRows;
+        else if (m_libraryRows > kFewestLibraryRows) --m_libraryRows;
+        else if (m_worthRows > kFewestWorthRows) --m_worthRows;
+        else break;
+    }
+}
+
 // The window's lower part: the library panel while the option is on, then the buttons.
 void FrmOptimize::Arrange() {
     double buttons = m_below;
@@ -459,7 +485,12 @@ void FrmOptimize::Arrange() {
         LblLibrary->setVisible(on);
         ScrLibrary->setVisible(on);
         if (GrdWorth) GrdWorth->setVisible(on);
-        if (on) buttons += kRowTwips + kLibraryHeight + 120 + GridHeight(kWorthRows) + 120;
+        if (on) {
+            FitRows();
+            PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, LibraryHeight(m_libraryRows));
+            PlaceWorth();
+            buttons += LibraryPartHeight();
+        }
     }
     PlaceTwips(ChkLibrary, kMargin, buttons, 3000, kButtonHeight);
     PlaceTwips(CmdApply, m_width - kMargin - 2 * kButtonWidth - 120, buttons, kButtonWidth, kButtonHeight);
@@ -492,7 +523,7 @@ void FrmOptimize::CreateLibraryPanel() {
     ScrLibrary->setObjectName(QStringLiteral("ScrLibrary"));
     ScrLibrary->setAccessibleName(QStringLiteral("飼料リストの候補"));
     ScrLibrary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, kLibraryHeight);
+    PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, LibraryHeight(m_libraryRows));
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("LibraryList"));
     const std::vector<int> codes = LibraryCandidates(m_state);
@@ -575,6 +606,14 @@ void FrmOptimize::ShowLibrary() {
     }
 }
 
+// As tall as its lines, up to the rows there is room for; more scroll.
+void FrmOptimize::PlaceWorth() {
+    if (!GrdWorth) return;
+    const double width = m_width - 2 * kMargin;
+    GrdWorth->SetSizeTwips(width, GridHeight(std::min(GrdWorth->Rows(), m_worthRows)));
+    GrdWorth->move(PxX(kMargin), PxY(m_below + kRowTwips + LibraryHeight(m_libraryRows) + 120));
+}
+
 // The grid is made afresh for each proposal: its rows are as many as the proposal's lines.
 void FrmOptimize::ShowWorth() {
     std::vector<std::pair<QString, QString>> lines;
@@ -587,7 +626,6 @@ void FrmOptimize::ShowWorth() {
             lines.emplace_back(QStringLiteral("入る価格 円/kg"),
                                QStr(WorthFeedLabel(e.Slot, e.Code, RTrimCtl(e.Name)) + ": " + EntryPriceText(e)));
     }
-    const double top = m_below + kRowTwips + kLibraryHeight + 120;
     const double width = m_width - 2 * kMargin;
     const double widths[] = {kWorthHeadWidth, width - kWorthHeadWidth - 3 * TwipsPerPixelX() - kScrollBarTwips};
     static const char* const heads[] = {"種類", "内容"};
@@ -599,9 +637,7 @@ void FrmOptimize::ShowWorth() {
         GrdWorth->SetTextMatrix(r, 1, lines[r - 1].second);
     }
     GrdWorth->SetVerticalScrollBar(true);
-    // As tall as its lines, up to kWorthRows; more scroll.
-    GrdWorth->SetSizeTwips(width, GridHeight(std::min(rows, kWorthRows)));
-    GrdWorth->move(PxX(kMargin), PxY(top));
+    PlaceWorth();
     GrdWorth->setVisible(FromLibrary());
     if (ScrLibrary) setTabOrder(m_candidates.empty() ? static_cast<QWidget*>(ChkLibrary) : m_candidates.back().Max, GrdWorth);
 }

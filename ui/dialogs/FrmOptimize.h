@@ -66,6 +66,9 @@ private:
     LibraryOptions Options() const;
     void ShowLibrary();
     void ShowWorth();
+    void PlaceWorth();
+    void FitRows();
+    double LibraryPartHeight() const;
     bool FromLibrary() const;
 
     AppState& m_state;
@@ -103,6 +106,7 @@ private:
     std::vector<Candidate> m_candidates;
     Grid* GrdWorth = nullptr;
     double m_width = 0, m_below = 0;
+    int m_libraryRows = 0, m_worthRows = 0; // lines shown at once: FitRows
 };
 
 } // namespace zkt
