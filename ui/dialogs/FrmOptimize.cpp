@@ -351,7 +351,9 @@ void FrmOptimize::done(int result) {
 }
 
 // Every edit of a bound solves again. The ration's own search takes far less than a frame
-// and is solved at once; the library's may take seconds and is asked of its thread.
+// and is solved at once (GLPK keeps its environment per thread, so it may run while the
+// library's thread ends a stopped search); the library's may take seconds and is asked
+// of its thread.
 void FrmOptimize::Solve() {
     if (!m_stale) return; // still being built
     ShowCurrent();
