@@ -42,6 +42,32 @@ inline AppState OptimizeRation() {
     return s;
 }
 
+// Least cost from the library: 300 priced feeds of scattered composition between a straw
+// and a protein meal, beside `fedSlots` slots of straw (slot 1 fed 5 kg, the others 0).
+inline AppState LibraryRation(int fedSlots) {
+    AppState s;
+    s.Cow = {480, 1, 6, 1, 0.4f};
+    for (int n = 1; n <= fedSlots; ++n) {
+        KyuyoSlot& k = s.KyuyoTable[n];
+        k.Name = "稲わら";
+        const float v[] = {87, 4.8f, 1.4f, 37.8f, 1.67f, 1.37f, 0.3f, 0.12f, 28.5f, 35, 55.5f, 25.0f + n};
+        for (int i = 1; i <= kFoodValues; ++i) k.Value[i] = v[i - 1];
+        k.Value[Amount] = n == 1 ? 5 : 0;
+        s.CostTable[n] = {1, k.Value[Price]};
+    }
+    for (int code = 1; code <= kFoods; ++code) {
+        FoodRecord& f = s.FoodTable[code];
+        f.FoodName = "飼料 第" + std::to_string(code) + "号";
+        const unsigned h = static_cast<unsigned>(code) * 2654435761u;
+        const float t = (h % 1000) / 999.0f, u = (h / 1000 % 1000) / 999.0f, w = (h / 1000000 % 1000) / 999.0f;
+        const float v[] = {40 + 50 * u,         4 + 40 * t,         1 + 36 * t,        40 + 40 * w,
+                           1.8f + 1.7f * w,    1.5f + 1.4f * w,    0.05f + 1.5f * u * t, 0.1f + 0.9f * w * u,
+                           2 + 28 * (1 - w),   3 + 32 * (1 - w),   8 + 50 * (1 - w),   20 + 60 * t + 30 * w};
+        for (int i = 1; i <= kFoodValues; ++i) f.FoodValue[i] = v[i - 1];
+    }
+    return s;
+}
+
 // 300 feeds with Japanese names and values of the usual forms.
 inline const FoodTable& Library() {
     static const auto table = [] {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// zkt_bench_windows [rounds [edit|select|picker|book|preview]]; ZKT_BENCH_CALLS sets the
+// zkt_bench_windows [rounds [edit|select|picker|book|preview|leastcost]]; ZKT_BENCH_CALLS sets the
 // calls per round (fewer under callgrind). The program's windows against bare Qt widgets
 // doing the same visible work, in alternating rounds, offscreen:
 //  - a committed amount edit on the main window with the auxiliary table, the graph and
@@ -8,12 +8,17 @@
 //  - opening the feed selection dialog, the feed picker and the design book with 300 lines
 //    each, against a bare list of 300 lines in a bare dialog; each shown, painted, closed;
 //  - the result printout laid out on the preview, against the same text items drawn on a
-//    bare page image shown in a bare dialog.
+//    bare page image shown in a bare dialog;
+//  - the least-cost dialog choosing from a 300-feed library with 20 bounds, from the click
+//    on its option (the first, which builds the candidate list) and from a candidate's
+//    minimum typed, to the proposal painted, against the same solve alone; with room for
+//    every feed (the linear problem) and with two free slots (the search decides).
 // Each measurement checks that it did what it says (the amount stored, the window painted)
 // and fails the run otherwise (exit status 1); status 2: a target missed.
 #include "bench/Alternate.h"
 #include "bench/BenchData.h"
 #include "calc/CalcRation.h"
+#include "calc/Optimize.h"
 #include "calc/ResultText.h"
 #include "files/FoodFile.h"
 #include "files/SettingsFile.h"
@@ -23,16 +28,20 @@
 #include "print/RecordingTarget.h"
 #include "ui/dialogs/FrmFoodSelect.h"
 #include "ui/dialogs/FrmKyuyo.h"
+#include "ui/dialogs/FrmOptimize.h"
 #include "ui/dialogs/FrmSekkei.h"
 #include "ui/main/FrmMain.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Program.h"
 #include "ui/toolkit/QtText.h"
+#include "ui/toolkit/TextBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -40,6 +49,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -267,6 +277,105 @@ QStringList PrintedItems(AppState& s) {
     return items;
 }
 
+// --- Least cost from the library ------------------------------------------------------
+
+// Twenty bounds typed into the dialog: the default twelve, upper ones on CP, DCP, DE and
+// ME, NR's two, and the first two slots' maximums.
+constexpr struct {
+    const char* box;
+    const char* text;
+} kTypedBounds[] = {{"TxtUpper(2)", "250"}, {"TxtUpper(3)", "250"}, {"TxtUpper(5)", "250"},
+                    {"TxtUpper(6)", "250"}, {"TxtFeedMax(1)", "8"},  {"TxtFeedMax(2)", "8"}};
+// The candidate whose minimum the edit types, and the minimum.
+constexpr int kMinimumCode = 7;
+
+OptimizeBounds TypedBounds(const AppState& s) {
+    OptimizeBounds b = DefaultOptimizeBounds();
+    for (int i : {CP, DCP, DE, ME}) b.Upper[i] = 250;
+    for (int n = 1; n <= kSlots; ++n)
+        if (s.KyuyoTable[n].HasFeed()) b.FeedMin[n] = 0;
+    b.FeedMax[1] = b.FeedMax[2] = 8;
+    b.LimitNR = true;
+    return b;
+}
+
+// Types a box's text as a user does: all selected, then the text (or Backspace for none).
+void TypeInto(TextBox* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    if (!*text) QTest::keyClick(box, Qt::Key_Backspace);
+    for (const char* c = text; *c; ++c) QTest::keyClick(box, *c);
+}
+
+struct LeastCostDialog {
+    LeastCostDialog(Program& p, int fedSlots) : p(p) {
+        const AppState ration = bench::LibraryRation(fedSlots);
+        p.state.Cow = ration.Cow;
+        p.state.KyuyoTable = ration.KyuyoTable;
+        p.state.CostTable = ration.CostTable;
+        p.state.FoodTable = ration.FoodTable;
+        CalcRation(p.state);
+        bounds = TypedBounds(p.state);
+        withMinimum.Min[kMinimumCode] = 1;
+        const OptimizeResult r = OptimizeFromLibrary(p.state, bounds, {});
+        if (r.Status != OptimizeStatus::Optimal) Fail("the least-cost case has no proposal");
+        picks = static_cast<int>(r.Picks.size());
+        effortOut = r.EffortOut;
+    }
+    // A fresh dialog with the bounds typed and NR ticked, shown and painted.
+    void Open() {
+        d = std::make_unique<FrmOptimize>(p.state, *p.frm);
+        d->show();
+        for (const auto& b : kTypedBounds) TypeInto(Box(b.box), b.text);
+        Check("ChkNR")->click();
+        QCoreApplication::processEvents();
+    }
+    TextBox* Box(const char* name) const {
+        auto* box = d->findChild<TextBox*>(QString::fromLatin1(name));
+        if (!box) Fail("no such box in the least-cost dialog");
+        return box;
+    }
+    QCheckBox* Check(const char* name) const {
+        auto* c = d->findChild<QCheckBox*>(QString::fromLatin1(name));
+        if (!c) Fail("no such check box in the least-cost dialog");
+        return c;
+    }
+    // Does what changes the inputs, waits for the proposal, lets it be painted.
+    void UntilPainted(const std::function<void()>& change) {
+        QEventLoop loop;
+        bool shown = false;
+        QObject::connect(d.get(), &FrmOptimize::ProposalShown, &loop, [&] {
+            shown = true;
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        PaintCounter counter;
+        change();
+        counter.Watch(d.get()); // after the change: the candidate list may be new
+        if (!shown) loop.exec();
+        if (!shown) Fail("no proposal was shown");
+        QCoreApplication::processEvents();
+        if (counter.paints == 0) Fail("the proposal was not painted");
+    }
+    [[gnu::noinline]] void Tick() {
+        UntilPainted([&] { Check("ChkLibrary")->click(); });
+    }
+    [[gnu::noinline]] void TypeMinimum() {
+        const char* text = n++ % 2 ? "" : "1";
+        UntilPainted([&] { TypeInto(Box("TxtLibMin(7)"), text); });
+    }
+    [[gnu::noinline]] void SolveAlone(bool minimum) {
+        const OptimizeResult r = OptimizeFromLibrary(p.state, bounds, minimum ? withMinimum : LibraryOptions{});
+        if (r.Status != OptimizeStatus::Optimal) Fail("the solve alone has no proposal");
+    }
+    Program& p;
+    OptimizeBounds bounds;
+    LibraryOptions withMinimum;
+    std::unique_ptr<FrmOptimize> d;
+    int picks = 0, n = 0;
+    bool effortOut = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -349,6 +458,24 @@ int main(int argc, char** argv) {
             },
             rounds, calls(10));
         met &= bench::Report(QStringLiteral("result preview, %1 text items").arg(items.size()).toStdString(), r, 2);
+    }
+    // Last: it puts its own ration and library into the state.
+    if (wanted("leastcost")) {
+        for (const int fedSlots : {2, 18}) {
+            const std::string kind = fedSlots == 2 ? "linear" : "mixed-integer";
+            LeastCostDialog lc(p, fedSlots);
+            const bench::Pair tick = bench::Alternate([&] { lc.SolveAlone(false); },
+                                                     bench::Timed([&] { lc.Tick(); }, [&] { lc.Open(); }), rounds, calls(3));
+            met &= bench::Report("least-cost tick, " + kind, tick, 2);
+            lc.Open();
+            lc.Tick();
+            int k = 0;
+            const bench::Pair typed = bench::Alternate([&] { lc.SolveAlone(k++ % 2 == 0); }, [&] { lc.TypeMinimum(); }, rounds, calls(6));
+            met &= bench::Report("least-cost minimum, " + kind, typed, 2);
+            if (fedSlots == 2) met &= bench::Report("  solve alone, linear", {tick.floor, tick.floor}, 0, 50000);
+            std::printf("  %s: %d library feeds picked%s\n", kind.c_str(), lc.picks, lc.effortOut ? ", search stopped" : "");
+            lc.d.reset();
+        }
     }
     return met ? 0 : 2;
 }

@@ -30,6 +30,9 @@ OptimizeBounds DefaultOptimizeBounds() {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// A search stopped at its limit before it found any ration that fits looks once more, for
+// the first it finds, within this.
+constexpr int kFirstFoundLimitMs = 1000;
 const char kNoRation[] = "条件を満たす給与量がありません。";
 
 // The supply of one kg of the slot's feed: CalcRation's terms with an amount of 1.
@@ -73,7 +76,15 @@ struct Model {
     std::vector<double> Min;
     std::vector<std::optional<double>> Max;
     std::vector<Row> Rows;
+    std::stop_token Stop;
 };
+
+// Thrown between the solver's calls when the caller has asked the solve to stop; caught
+// where the library's solve begins.
+struct StopAsked {};
+void Checkpoint(const Model& m) {
+    if (m.Stop.stop_requested()) throw StopAsked{};
+}
 
 // Which bounds take part in a solve: each side of each row, each feed's minimum and maximum.
 struct Active {
@@ -149,6 +160,7 @@ Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOption
         m.Max.push_back(b.FeedMax[n]);
     }
     if (library) {
+        m.Stop = library->Stop;
         for (int code : LibraryCandidates(s)) {
             const FoodRecord& f = s.FoodTable[code];
             if (std::find(library->Exclude.begin(), library->Exclude.end(), code) != library->Exclude.end()) continue;
@@ -351,6 +363,8 @@ void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const 
         } else {
             bb.YenPerPercent = dual * (upper ? *r.Hi : *r.Lo) / 100;
         }
+        // A bound that binds at no cost worth a line ("1% あたり 0.0 円/日") says nothing.
+        if (FormatNumber(std::fabs(bb.YenPerPercent), "#0.0") == "0.0") continue;
         out.Binding.push_back(std::move(bb));
     }
     for (size_t j = 0; j < x.size(); ++j) {
@@ -374,6 +388,7 @@ void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const 
             out.PriceRanges.push_back({m.Slots[j], m.Codes[j], name, c1, c2});
         } else {
             EntryPrice e{m.Slots[j], m.Codes[j], name, std::nullopt};
+            Checkpoint(m); // each check may solve again
             if (entry.CanEnter(static_cast<int>(j))) e.Price = m.Cost[j] - glp_get_col_dual(lp, col);
             out.EntryPrices.push_back(std::move(e));
         }
@@ -383,6 +398,7 @@ void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const 
 // One solve with the active bounds; the amounts go to `x` when optimal, and what they are
 // worth to `analysis` when given.
 Solved Solve(const Model& m, const Active& a, std::vector<double>* x, OptimizeResult* analysis = nullptr) {
+    Checkpoint(m);
     std::vector<int> rowOf;
     Prob owner = Build(m, a, rowOf);
     glp_prob* lp = owner.get();
@@ -418,9 +434,20 @@ double BigM(const Model& m, size_t j) {
 
 enum class Chosen { Optimal, BestFound, Infeasible, NoAnswer };
 
+// Called by the search at each step: a stop asked for ends it there; looking for any
+// ration that fits, so does the first one found.
+struct SearchStop {
+    const std::stop_token* Asked;
+    bool AtFirst;
+};
+void StopWhenAsked(glp_tree* tree, void* info) {
+    const auto* stop = static_cast<const SearchStop*>(info);
+    if (stop->Asked->stop_requested() || (stop->AtFirst && glp_ios_reason(tree) == GLP_IBINGO)) glp_ios_terminate(tree);
+}
+
 // Which candidates go in when they must fit the free slots: a 0/1 "used" variable per
 // candidate bounds its amount, and their count is at most the free slots.
-Chosen ChooseCandidates(const Model& m, int timeLimitMs, std::vector<bool>& used) {
+Chosen ChooseCandidates(const Model& m, int timeLimitMs, std::vector<bool>& used, bool atFirst = false) {
     std::vector<int> rowOf;
     Prob owner = Build(m, AllActive(m), rowOf);
     glp_prob* lp = owner.get();
@@ -451,7 +478,12 @@ Chosen ChooseCandidates(const Model& m, int timeLimitMs, std::vector<bool>& used
     parm.msg_lev = GLP_MSG_OFF;
     parm.presolve = GLP_ON;
     parm.tm_lim = timeLimitMs;
+    SearchStop stop{&m.Stop, atFirst};
+    parm.cb_func = StopWhenAsked;
+    parm.cb_info = &stop;
+    if (atFirst) parm.bt_tech = GLP_BT_DFS; // down one branch to its end: a ration soonest
     const int ret = glp_intopt(lp, &parm);
+    Checkpoint(m);
     const int status = glp_mip_status(lp);
     if (status == GLP_NOFEAS || ret == GLP_ENOPFS || ret == GLP_ENODFS) return Chosen::Infeasible;
     if (status != GLP_OPT && status != GLP_FEAS) return Chosen::NoAnswer;
@@ -653,7 +685,9 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
         // The cheapest ration needs more feeds than the ration has room for: choose which,
         // then solve again with the others kept out, for the amounts and their worth.
         std::vector<bool> used;
-        const Chosen chosen = ChooseCandidates(m, library->TimeLimitMs, used);
+        Chosen chosen = ChooseCandidates(m, library->TimeLimitMs, used);
+        // Stopped before it found any: the first ration that fits, however dear.
+        if (chosen == Chosen::NoAnswer) chosen = ChooseCandidates(m, kFirstFoundLimitMs, used, true);
         if (chosen == Chosen::Infeasible || chosen == Chosen::NoAnswer) {
             r.Status = chosen == Chosen::Infeasible ? OptimizeStatus::Infeasible : OptimizeStatus::Failed;
             r.Message = chosen == Chosen::Infeasible
@@ -690,8 +724,18 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
 OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds) { return Run(s, bounds, nullptr); }
 
 OptimizeResult OptimizeFromLibrary(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions& options) {
-    return Run(s, bounds, &options);
+    try {
+        return Run(s, bounds, &options);
+    } catch (const StopAsked&) {
+        OptimizeResult r;
+        for (int n = 1; n <= kSlots; ++n) r.Amount[n] = s.KyuyoTable[n].Value[Amount];
+        r.Cancelled = true;
+        r.Message = "計算を中止しました。";
+        return r;
+    }
 }
+
+void ReleaseSolverMemory() { glp_free_env(); }
 
 std::vector<int> FreeSlots(const AppState& s) {
     std::vector<int> out;
@@ -750,11 +794,29 @@ void ApplyOptimum(AppState& s, const OptimizeResult& r) {
     CalcRation(s);
 }
 
+namespace {
+
+// Values 1..11 as a slot holds them, its own price aside; written to a file and read back
+// they may differ in the last of their seven digits.
+bool SameFeed(const KyuyoSlot& k, const FoodRecord& f) {
+    if (RTrimCtl(k.Name) != RTrimCtl(f.FoodName)) return false;
+    for (int i = 1; i < Price; ++i) {
+        const float a = k.Value[i], b = f.ValueOrZero(i);
+        if (std::fabs(a - b) > 1e-5f * std::max(1.0f, std::fabs(b))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<int> LibraryCandidates(const AppState& s) {
     std::vector<int> out;
     for (int code = 1; code <= kFoods; ++code) {
         const FoodRecord& f = s.FoodTable[code];
-        if (!IsFreeFood(f) && f.ValueOrZero(Price) > 0 && f.ValueOrZero(DM) > 0) out.push_back(code);
+        if (IsFreeFood(f) || !(f.ValueOrZero(Price) > 0) || !(f.ValueOrZero(DM) > 0)) continue;
+        const bool fed = std::any_of(s.KyuyoTable.begin() + 1, s.KyuyoTable.end(),
+                                     [&](const KyuyoSlot& k) { return k.HasFeed() && SameFeed(k, f); });
+        if (!fed) out.push_back(code);
     }
     return out;
 }

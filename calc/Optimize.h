@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ enum class OptimizeStatus {
     Failed,     // the solver gave no answer
 };
 
-// A bound that holds the cost up: what one more per cent of it costs a day.
+// A bound that holds the cost up: what one more per cent of it costs a day. A bound whose
+// cost rounds to 0.0 yen is not one: it is left out.
 struct BindingBound {
     bool Upper = false;
     std::string Nutrient;      // DM .. P, NR or DM/BW
@@ -86,6 +88,9 @@ struct OptimizeResult {
     // feeds stopped at its limit (the ration found is then possibly not the cheapest).
     std::vector<LibraryPick> Picks;
     bool EffortOut = false;
+    // Asked to stop before it ended (LibraryOptions::Stop): Status is Failed and nothing
+    // in it answers the question.
+    bool Cancelled = false;
     // Whether some ration meets the bounds (also when none of them is the cheapest).
     bool Feasible() const;
 };
@@ -95,20 +100,31 @@ struct OptimizeResult {
 // slots keep their amounts. Reads the cow, the ration and the costs; changes nothing.
 OptimizeResult Optimize(const AppState& s, const OptimizeBounds& bounds);
 
-// Least cost from the library: beside the ration's feeds, every library feed priced above
-// 0 and not excluded is a candidate, with its own minimum and maximum. A candidate's
-// minimum takes it into the ration like a slot's. The chosen feeds must fit the free
-// slots; when the cheapest choice needs more, a branch-and-bound search decides which,
-// stopped after TimeLimitMs.
+// Least cost from the library: beside the ration's feeds, every library candidate not
+// excluded, with its own minimum and maximum. A candidate's minimum takes it into the
+// ration like a slot's. The chosen feeds must fit the free slots; when the cheapest choice
+// needs more, a branch-and-bound search decides which, stopped after TimeLimitMs. Stopped
+// there, the best ration it has found is proposed (none yet: the first it then finds),
+// said to be possibly not the cheapest.
+// Stop, when asked (from another thread), ends the solve early with a Cancelled result:
+// a window asks when its inputs have changed under a running solve.
+inline constexpr int kSearchLimitMs = 3000;
 struct LibraryOptions {
     std::vector<int> Exclude;                // codes
     std::map<int, double> Min, Max;          // code -> kg per day
-    int TimeLimitMs = 3000;
+    int TimeLimitMs = kSearchLimitMs;
+    std::stop_token Stop;
 };
 OptimizeResult OptimizeFromLibrary(const AppState& s, const OptimizeBounds& bounds, const LibraryOptions& options);
 
-// The library feeds that may be candidates, by code: priced above 0, with dry matter.
+// The library feeds that may be candidates, by code: priced above 0, with dry matter, and
+// not already in a slot (the same name and values 1..11, as PutFeedInSlot copies them):
+// a fed feed is the slot's variable already, at the slot's price.
 std::vector<int> LibraryCandidates(const AppState& s);
+
+// The solver keeps memory for each thread that solves; a thread other than the main one
+// calls this before it ends.
+void ReleaseSolverMemory();
 
 // The slots a result's picks go to, in order: the free slots from 1 upwards.
 std::vector<int> FreeSlots(const AppState& s);

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 using namespace zkt;
 
@@ -107,6 +110,15 @@ Problem MakeProblem(const AppState& s, const OptimizeBounds& b, const LibraryOpt
         if (std::count(o.Exclude.begin(), o.Exclude.end(), code)) continue;
         AppState t = s;
         PutFeedInSlot(t, 1, code);
+        // A feed a slot holds already (its name and values 1..11) is that slot's variable.
+        bool held = false;
+        for (int n = 1; n <= kSlots; ++n) {
+            const KyuyoSlot& k = s.KyuyoTable[n];
+            bool same = k.HasFeed() && k.Name == f.FoodName;
+            for (int i = DM; i <= NDF && same; ++i) same = k.Value[i] == f.ValueOrZero(i);
+            held = held || same;
+        }
+        if (held) continue;
         Var v;
         v.Code = code;
         v.Suf = SufficiencyPerKg(s, t.KyuyoTable[1]);
@@ -265,24 +277,44 @@ void ExpectAgrees(const AppState& s, const OptimizeBounds& b, const LibraryOptio
         EXPECT_EQ(UsedBy(s, r), e.Used());
     }
     const std::set<int> chosen = PickCodes(r);
-    // Bounds: the cost's slope as the bound moves either way brackets the dual.
+    // Bounds: the cost's slope as the bound moves either way brackets the dual. Listed are
+    // the bounds that cost something a day to one decimal: each that clearly does is, none
+    // that clearly does not.
+    const double base = SolveAll(p, chosen).Cost;
+    auto slopes = [&](int i, bool upper) {
+        const double h = 1e-3;
+        auto costAt = [&](double delta) {
+            Problem q = p;
+            auto& side = upper ? q.Bounds.Upper[i] : q.Bounds.Lower[i];
+            side = *side + delta;
+            return SolveAll(q, chosen).Cost;
+        };
+        return std::pair((costAt(h) - base) / h, (base - costAt(-h)) / h);
+    };
     for (const BindingBound& bb : r.Binding) {
         SCOPED_TRACE(bb.Bound);
         const int i = NutrientOf(bb.Nutrient);
         ASSERT_GT(i, 0);
-        const double h = 1e-3;
-        auto costAt = [&](double delta) {
-            Problem q = p;
-            auto& side = bb.Upper ? q.Bounds.Upper[i] : q.Bounds.Lower[i];
-            side = *side + delta;
-            return SolveAll(q, chosen).Cost;
-        };
-        const double base = SolveAll(p, chosen).Cost;
-        const double up = (costAt(h) - base) / h, down = (base - costAt(-h)) / h;
+        const auto [up, down] = slopes(i, bb.Upper);
         EXPECT_GE(bb.YenPerPercent, std::min(up, down) - 1e-3);
         EXPECT_LE(bb.YenPerPercent, std::max(up, down) + 1e-3);
-        EXPECT_GT(std::max(std::fabs(up), std::fabs(down)), 1e-6); // it does cost something
+        EXPECT_GE(std::max(std::fabs(up), std::fabs(down)), 0.05 - 1e-3);
     }
+    for (int i = 1; i <= kNutrients; ++i)
+        for (const bool upper : {false, true}) {
+            if (!(upper ? b.Upper[i] : b.Lower[i])) continue;
+            SCOPED_TRACE(std::string(kNutrientTable[i].Key) + (upper ? " upper" : " lower"));
+            const auto [up, down] = slopes(i, upper);
+            const bool listed = std::any_of(r.Binding.begin(), r.Binding.end(), [&](const BindingBound& bb) {
+                return NutrientOf(bb.Nutrient) == i && bb.Upper == upper;
+            });
+            if (std::min(std::fabs(up), std::fabs(down)) > 0.06) {
+                EXPECT_TRUE(listed) << up << " " << down;
+            }
+            if (std::max(std::fabs(up), std::fabs(down)) < 0.04) {
+                EXPECT_FALSE(listed) << up << " " << down;
+            }
+        }
     // A library feed left out comes in just below its entry price and not just above; one
     // that enters at no price stays out even when nearly free.
     for (const EntryPrice& ep : r.EntryPrices) {
@@ -363,6 +395,19 @@ TEST(LeastCostFromLibrary, AgreesWithTheExactSolver) {
              PutLibrary(s, 1, "配合飼料", kMix);
              PutLibrary(s, 2, "大豆粕", kSoy);
              o.Max[2] = 0;
+         }},
+        {"the slot's straw in the library too",
+         [](AppState& s, OptimizeBounds&, LibraryOptions&) {
+             PutLibrary(s, 6, "稲わら", kStraw, 20.0f);
+             PutLibrary(s, 3, "圧ぺんトウモロコシ", kCorn);
+             PutLibrary(s, 2, "大豆粕", kSoy);
+         }},
+        {"DM made up by a feed that costs next to nothing",
+         [](AppState& s, OptimizeBounds& b, LibraryOptions&) {
+             PutLibrary(s, 5, "増量材", {90, 0, 0, 0, 0, 0, 0, 0, 10, 12, 20, 0.01f});
+             PutLibrary(s, 3, "圧ぺんトウモロコシ", kCorn);
+             PutLibrary(s, 2, "大豆粕", kSoy);
+             b.FeedMax[1] = 3;
          }},
     };
     for (const auto& c : cases) {
@@ -450,6 +495,23 @@ TEST(LeastCostFromLibrary, EveryCandidateExcludedIsTheRationAlone) {
     PutLibrary(straw, 2, "大豆粕", kSoy);
     o.Exclude = {2};
     EXPECT_EQ(OptimizeFromLibrary(straw, Bounds(), o).Status, OptimizeStatus::Infeasible);
+}
+
+// The straw of slot 1 is in the library too: it is the slot's variable already, at the
+// slot's price, so never a candidate of its own; a straw of other values is one.
+TEST(LeastCostFromLibrary, AFeedAlreadyFedIsNoCandidate) {
+    AppState s = StrawRation();
+    PutLibrary(s, 4, "稲わら", kStraw, 20.0f);
+    PutLibrary(s, 5, "稲わら", {87, 5.5f, 2, 40, 1.7f, 1.4f, 0.3f, 0.12f, 28.5f, 35, 55.5f}, 22.0f);
+    PutLibrary(s, 3, "圧ぺんトウモロコシ", kCorn);
+    PutLibrary(s, 2, "大豆粕", kSoy);
+    EXPECT_EQ(LibraryCandidates(s), (std::vector<int>{2, 3, 5}));
+    const OptimizeResult r = OptimizeFromLibrary(s, Bounds(), {});
+    ASSERT_EQ(r.Status, OptimizeStatus::Optimal) << r.Message;
+    for (const LibraryPick& p : r.Picks) EXPECT_NE(p.Code, 4);
+    for (const EntryPrice& e : r.EntryPrices) EXPECT_NE(e.Code, 4);
+    for (const PriceRange& p : r.PriceRanges) EXPECT_NE(p.Code, 4);
+    ExpectAgrees(s, Bounds(), {});
 }
 
 // A feed priced 0 is no candidate, however good.
@@ -554,17 +616,61 @@ TEST(LeastCostFromLibrary, TheSearchIsBoundedAndSaysWhenItStops) {
     EXPECT_GE(p.RatioList[1], kNRLow - 1e-3);
     EXPECT_LE(p.RatioList[1], kNRHigh + 1e-3);
 
+    // Stopped at once, before it has found any, it looks on for the first ration that fits,
+    // proposes it, and says that a cheaper one may exist.
     o.TimeLimitMs = 1;
     const OptimizeResult stopped = OptimizeFromLibrary(s, b, o);
-    if (stopped.EffortOut) {
-        EXPECT_NE(stopped.Message.find("上限時間"), std::string::npos) << stopped.Message;
-        if (stopped.Status == OptimizeStatus::Optimal) {
-            EXPECT_GE(CostOf(s, stopped), CostOf(s, full) - 1e-6);
-        } else {
-            EXPECT_EQ(stopped.Status, OptimizeStatus::Failed);
-            EXPECT_TRUE(stopped.Picks.empty());
-        }
-    } else {
-        EXPECT_NEAR(CostOf(s, stopped), CostOf(s, full), 1e-6); // solved within 1 ms after all
+    ASSERT_EQ(stopped.Status, OptimizeStatus::Optimal) << stopped.Message;
+    EXPECT_TRUE(stopped.EffortOut);
+    EXPECT_NE(stopped.Message.find("最も安いとは限りません"), std::string::npos) << stopped.Message;
+    EXPECT_FALSE(stopped.Cancelled);
+    EXPECT_LE(stopped.Picks.size(), 2u);
+    EXPECT_GE(CostOf(s, stopped), CostOf(s, full) - 1e-6);
+    const AppState q = ProposedLibraryRation(s, stopped);
+    for (int i = 1; i <= kNutrients; ++i) {
+        EXPECT_GE(q.ResultTable[i][3], 100 - 1e-3) << i;
     }
+}
+
+// Asked to stop, the solve ends with nothing to show, whenever the question comes: before
+// it starts, or from another thread at any point of the search.
+TEST(LeastCostFromLibrary, AStopAskedForEndsTheSolve) {
+    OptimizeBounds b;
+    const AppState s = CrowdedRation(b);
+    const OptimizeResult full = OptimizeFromLibrary(s, b, {});
+    ASSERT_EQ(full.Status, OptimizeStatus::Optimal);
+    std::stop_source asked;
+    asked.request_stop();
+    LibraryOptions o;
+    o.Stop = asked.get_token();
+    const OptimizeResult before = OptimizeFromLibrary(s, b, o);
+    EXPECT_TRUE(before.Cancelled);
+    EXPECT_EQ(before.Status, OptimizeStatus::Failed);
+    EXPECT_TRUE(before.Picks.empty());
+    EXPECT_TRUE(before.Binding.empty());
+    EXPECT_EQ(before.Amount[1], s.KyuyoTable[1].Value[Amount]);
+    int cancelled = 0;
+    for (const int delayUs : {0, 200, 1000, 5000, 20000, 60000, 200000}) {
+        SCOPED_TRACE(delayUs);
+        std::stop_source source;
+        LibraryOptions timed;
+        timed.Stop = source.get_token();
+        OptimizeResult r;
+        std::thread solver([&] {
+            r = OptimizeFromLibrary(s, b, timed);
+            ReleaseSolverMemory();
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        source.request_stop();
+        solver.join();
+        if (r.Cancelled) {
+            ++cancelled;
+            EXPECT_EQ(r.Status, OptimizeStatus::Failed);
+            EXPECT_TRUE(r.Picks.empty());
+        } else { // it ended before the question came
+            EXPECT_EQ(r.Status, OptimizeStatus::Optimal);
+            EXPECT_NEAR(CostOf(s, r), CostOf(s, full), 1e-6);
+        }
+    }
+    EXPECT_GT(cancelled, 0);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The least-cost ration dialog: its default bounds, the proposal beside the current
-// ration after every edit, the conflicts, and what applying and cancelling leave behind.
+// ration after every edit, the conflicts, and what applying and cancelling leave behind;
+// from the library, the search on its own thread: calculating said, the newest answer
+// shown, closing while it runs.
 #include "calc/Optimize.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/MainWindowTest.h"
@@ -18,6 +20,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zkt;
@@ -64,6 +69,14 @@ protected:
     }
     static QString Message(FrmOptimize* d) { return Child<QPlainTextEdit>(d, "TxtMessage")->toPlainText(); }
     static QPushButton* Apply(FrmOptimize* d) { return Child<QPushButton>(d, "CmdApply"); }
+    // Makes a change and waits until the window shows the answer to it.
+    static void AndWait(FrmOptimize* d, const std::function<void()>& change) {
+        QSignalSpy shown(d, &FrmOptimize::ProposalShown);
+        change();
+        if (shown.isEmpty()) {
+            ASSERT_TRUE(shown.wait(20000)) << "no proposal shown; " << Message(d).toStdString();
+        }
+    }
 };
 
 TEST_F(OptimizeDialogTest, OpensWithTheDefaultBoundsAndTheCurrentRation) {
@@ -244,6 +257,8 @@ protected:
         PutLibrary(7, "とうもろこし", {86, 7.7f, 5.6f, 79, 3.48f, 2.86f, 0.02f, 0.3f, 1.8f, 2.9f, 8.5f, 75});
         PutLibrary(8, "綿実粕", {90, 40, 32, 70, 3.1f, 2.5f, 0.2f, 1.1f, 12, 18, 28, 90});
         PutLibrary(9, "値段のない乾草", {88, 10, 6, 55, 2.4f, 2, 0.4f, 0.3f, 30, 35, 60, 0});
+        // Slot 1's straw, priced lower in the library: the slot's already.
+        PutLibrary(10, "稲わら", {87, 4.8f, 1.4f, 37.8f, 1.67f, 1.37f, 0.3f, 0.12f, 28.5f, 35, 55.5f, 20});
         Recalculate();
     }
     void PutLibrary(int code, const char* name, std::initializer_list<float> v) {
@@ -252,13 +267,49 @@ protected:
         int i = 1;
         for (float x : v) f.FoodValue[i++] = x;
     }
-    // The dialog's bounds with TDN's upper one lifted, as the tests type them.
-    static OptimizeBounds TypedBounds(const AppState& s) {
+    // 300 priced feeds of scattered composition beside 18 slots of straw, 2 of them free:
+    // the cheapest ration would take more library feeds than fit, so the search decides.
+    void StartCrowded(int fed = 18) {
+        Start();
+        state.Cow = {480, 1, 6, 1, 0.4f};
+        state.KyuyoTable = {};
+        state.CostTable = {};
+        for (int n = 1; n <= fed; ++n)
+            PutFeed(state, n, n == 1 ? "稲わら" : "予備", {87, 4.8f, 1.4f, 37.8f, 1.67f, 1.37f, 0.3f, 0.12f, 28.5f, 35, 55.5f, 25},
+                    n == 1 ? 5 : 0);
+        state.FoodTable = {};
+        for (int code = 1; code <= kFoods; ++code) {
+            const unsigned h = static_cast<unsigned>(code) * 2654435761u;
+            const float t = (h % 1000) / 999.0f, u = (h / 1000 % 1000) / 999.0f, w = (h / 1000000 % 1000) / 999.0f;
+            PutLibrary(code, "飼料",
+                       {40 + 50 * u, 4 + 40 * t, 1 + 36 * t, 40 + 40 * w, 1.8f + 1.7f * w, 1.5f + 1.4f * w,
+                        0.05f + 1.5f * u * t, 0.1f + 0.9f * w * u, 2 + 28 * (1 - w), 3 + 32 * (1 - w), 8 + 50 * (1 - w),
+                        20 + 60 * t + 30 * w});
+        }
+        Recalculate();
+    }
+    // The dialog's bounds as it opens.
+    static OptimizeBounds OpeningBounds(const AppState& s) {
         OptimizeBounds b = DefaultOptimizeBounds();
-        b.Upper[TDN].reset();
         for (int n = 1; n <= kSlots; ++n)
             if (s.KyuyoTable[n].HasFeed()) b.FeedMin[n] = 0;
         return b;
+    }
+    // The same with TDN's upper one lifted, as the tests type them.
+    static OptimizeBounds TypedBounds(const AppState& s) {
+        OptimizeBounds b = OpeningBounds(s);
+        b.Upper[TDN].reset();
+        return b;
+    }
+    static QString PickText(const AppState& s, const OptimizeResult& r, int code) {
+        const std::vector<int> free = FreeSlots(s);
+        for (size_t i = 0; i < r.Picks.size(); ++i)
+            if (r.Picks[i].Code == code)
+                return QString::fromStdString(KyuyoNumberText(free[i]) + " に " + FormatNumber(r.Picks[i].Amount, "#0.00") + "kg");
+        return QString();
+    }
+    static QString CostText(const AppState& s, const OptimizeResult& r) {
+        return QString::fromStdString(FormatSingle(static_cast<float>(ProposedLibraryRation(s, r).RatioList[0]), "#####0.0"));
     }
     static QCheckBox* Library(FrmOptimize* d) { return Child<QCheckBox>(d, "ChkLibrary"); }
 };
@@ -269,7 +320,7 @@ TEST_F(LibraryDialogTest, OffByDefaultAndOnListsThePricedFeeds) {
         EXPECT_FALSE(Library(d)->isChecked());
         const QSize off = d->size();
         EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(5)")), nullptr); // nothing built while off
-        Library(d)->click();
+        AndWait(d, [&] { Library(d)->click(); });
         EXPECT_GT(d->height(), off.height());
         EXPECT_EQ(d->width(), off.width());
         for (int code : {5, 7, 8}) {
@@ -282,6 +333,7 @@ TEST_F(LibraryDialogTest, OffByDefaultAndOnListsThePricedFeeds) {
         EXPECT_EQ(Child<QCheckBox>(d, "ChkUse(5)")->accessibleName(), QStringLiteral("飼料リスト 005 大豆粕 を使う"));
         EXPECT_EQ(BoxOf(d, "TxtLibMax(7)")->accessibleName(), QStringLiteral("飼料リスト 007 とうもろこし 最大 kg"));
         EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(9)")), nullptr); // no price, no candidate
+        EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(10)")), nullptr); // fed already
         ExpectTextsFit(d);
         Screenshot(d, QStringLiteral("FrmOptimize-library"));
         // Off again: the window as it was, the slots' own search.
@@ -308,7 +360,7 @@ TEST_F(LibraryDialogTest, ProposalWorthUntickAndApply) {
     int recalculations = 0;
     InDialog([&](FrmOptimize* d) {
         Type(BoxOf(d, "TxtUpper(4)"), QString());
-        Library(d)->click();
+        AndWait(d, [&] { Library(d)->click(); });
         auto worthRows = [&](const OptimizeResult& r) {
             std::vector<QString> rows;
             for (const BindingBound& b : r.Binding) rows.push_back(QString::fromStdString(BindingText(b)));
@@ -336,7 +388,7 @@ TEST_F(LibraryDialogTest, ProposalWorthUntickAndApply) {
         expectWorth(both);
         EXPECT_FALSE(both.Binding.empty());
         EXPECT_TRUE(Message(d).startsWith(QString::fromStdString(both.Message)));
-        Child<QCheckBox>(d, QStringLiteral("ChkUse(%1)").arg(dropped))->click();
+        AndWait(d, [&] { Child<QCheckBox>(d, QStringLiteral("ChkUse(%1)").arg(dropped))->click(); });
         ASSERT_TRUE(Apply(d)->isEnabled()) << Message(d).toStdString();
         expectWorth(expected);
         EXPECT_EQ(Child<QLabel>(d, QStringLiteral("LblPick(%1)").arg(dropped))->text(), QString());
@@ -365,6 +417,172 @@ TEST_F(LibraryDialogTest, ProposalWorthUntickAndApply) {
         EXPECT_EQ(state.CostTable[n].PackPrice, expected.Picks[i].Price);
     }
     EXPECT_EQ(state.KyuyoTable[1].Value[Amount], static_cast<float>(expected.Amount[1]));
+}
+
+// Stopped at its limit, the search's best ration is shown with the core's words and
+// applied as shown.
+TEST_F(LibraryDialogTest, ASearchStoppedAtItsLimitSaysSoAndItsBestApplies) {
+    StartCrowded();
+    OptimizeBounds bounds = OpeningBounds(state);
+    bounds.LimitNR = true;
+    LibraryOptions tiny;
+    tiny.TimeLimitMs = 1;
+    const OptimizeResult expected = OptimizeFromLibrary(state, bounds, tiny);
+    ASSERT_EQ(expected.Status, OptimizeStatus::Optimal) << expected.Message;
+    ASSERT_TRUE(expected.EffortOut); // the case needs it
+    ASSERT_FALSE(expected.Picks.empty());
+    const AppState proposed = ProposedLibraryRation(state, expected);
+    FrmOptimize d(state, *frm, 1);
+    d.show();
+    Child<QCheckBox>(&d, "ChkNR")->click();
+    AndWait(&d, [&] { Library(&d)->click(); });
+    EXPECT_TRUE(Message(&d).contains(QStringLiteral("最も安いとは限りません"))) << Message(&d).toStdString();
+    EXPECT_EQ(Message(&d), QString::fromStdString(expected.Message));
+    EXPECT_EQ(Cell(&d, "GrdNutrient", 11, 4), CostText(state, expected));
+    for (const LibraryPick& p : expected.Picks)
+        EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("LblPick(%1)").arg(p.Code))->text(), PickText(state, expected, p.Code));
+    ASSERT_TRUE(Apply(&d)->isEnabled());
+    Apply(&d)->click();
+    EXPECT_FALSE(d.isVisible());
+    for (int n = 1; n <= kSlots; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(state.KyuyoTable[n].Name, proposed.KyuyoTable[n].Name);
+        EXPECT_EQ(state.KyuyoTable[n].Value[Amount], proposed.KyuyoTable[n].Value[Amount]);
+    }
+    EXPECT_EQ(state.RatioList[0], proposed.RatioList[0]);
+}
+
+// A change made while a search runs stops it: only the answer to the newest inputs is
+// ever shown.
+TEST_F(LibraryDialogTest, AChangeDuringTheSearchSupersedesIt) {
+    StartCrowded();
+    const OptimizeBounds bounds = OpeningBounds(state);
+    const OptimizeResult first = OptimizeFromLibrary(state, bounds, {});
+    ASSERT_EQ(first.Status, OptimizeStatus::Optimal) << first.Message;
+    // A minimum for a feed the first answer leaves out.
+    int code = 0;
+    for (int c : LibraryCandidates(state))
+        if (code == 0 && PickText(state, first, c).isEmpty()) code = c;
+    ASSERT_NE(code, 0);
+    LibraryOptions withMinimum;
+    withMinimum.Min[code] = 1;
+    const OptimizeResult newest = OptimizeFromLibrary(state, bounds, withMinimum);
+    ASSERT_EQ(newest.Status, OptimizeStatus::Optimal) << newest.Message;
+    ASSERT_FALSE(PickText(state, newest, code).isEmpty());
+    std::vector<QString> shownPicks, shownCosts;
+    InDialog([&](FrmOptimize* d) {
+        QObject::connect(d, &FrmOptimize::ProposalShown, d, [&] {
+            shownPicks.push_back(Child<QLabel>(d, QStringLiteral("LblPick(%1)").arg(code))->text());
+            shownCosts.push_back(Cell(d, "GrdNutrient", 11, 4));
+        });
+        AndWait(d, [&] {
+            Library(d)->click(); // the search starts on its thread
+            Type(BoxOf(d, QStringLiteral("TxtLibMin(%1)").arg(code)), QStringLiteral("1"));
+        });
+        EXPECT_TRUE(Apply(d)->isEnabled());
+    });
+    QCoreApplication::processEvents(); // nothing of the stopped search comes later either
+    ASSERT_EQ(shownPicks.size(), 1u);
+    EXPECT_EQ(shownPicks[0], PickText(state, newest, code));
+    EXPECT_EQ(shownCosts[0], CostText(state, newest));
+}
+
+// Closed while the search runs, any way, the window stops it, waits for it and changes
+// nothing; so does a window destroyed without being closed.
+TEST_F(LibraryDialogTest, ClosingDuringTheSearchIsSafe) {
+    StartCrowded();
+    const AppState before = state;
+    for (const char* how : {"Escape", "キャンセル", "close"}) {
+        SCOPED_TRACE(how);
+        int shown = 0;
+        InDialog([&](FrmOptimize* d) {
+            QObject::connect(d, &FrmOptimize::ProposalShown, d, [&] { ++shown; });
+            Library(d)->click();
+            EXPECT_EQ(Message(d), QStringLiteral("計算しています…"));
+            if (how == std::string("Escape")) QTest::keyClick(BoxOf(d, "TxtLower(1)"), Qt::Key_Escape);
+            else if (how == std::string("close")) d->close();
+            else Child<QPushButton>(d, "CmdCancel")->click();
+            EXPECT_FALSE(d->isVisible());
+            QCoreApplication::processEvents();
+        });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, 0);
+        EXPECT_FALSE(state.SekkeiChanged);
+        for (int n = 1; n <= kSlots; ++n) {
+            EXPECT_EQ(state.KyuyoTable[n].Name, before.KyuyoTable[n].Name) << n;
+            EXPECT_EQ(state.KyuyoTable[n].Value[Amount], before.KyuyoTable[n].Value[Amount]) << n;
+        }
+    }
+    {
+        FrmOptimize d(state, *frm);
+        d.show();
+        Library(&d)->click();
+    }
+    QCoreApplication::processEvents();
+}
+
+// While the answer to a change is on its way, the window says it is calculating and 適用
+// is off, Alt+A included: what applies is always the proposal shown for the inputs shown.
+TEST_F(LibraryDialogTest, ApplyIsOffWhileCalculating) {
+    StartStraw();
+    LibraryOptions capped;
+    capped.Max[7] = 1.5;
+    const OptimizeResult expected = OptimizeFromLibrary(state, TypedBounds(state), capped);
+    ASSERT_EQ(expected.Status, OptimizeStatus::Optimal) << expected.Message;
+    const AppState proposed = ProposedLibraryRation(state, expected);
+    InDialog([&](FrmOptimize* d) {
+        Type(BoxOf(d, "TxtUpper(4)"), QString());
+        AndWait(d, [&] { Library(d)->click(); });
+        ASSERT_TRUE(Apply(d)->isEnabled()) << Message(d).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d, 10000)); // for its access keys
+        QSignalSpy shown(d, &FrmOptimize::ProposalShown);
+        Type(BoxOf(d, "TxtLibMax(7)"), QStringLiteral("1.5"));
+        EXPECT_FALSE(Apply(d)->isEnabled());
+        EXPECT_EQ(Message(d), QStringLiteral("計算しています…"));
+        QTest::keyClick(d, Qt::Key_A, Qt::AltModifier);
+        EXPECT_FALSE(Apply(d)->isDown()); // an access key starts its button's click at once
+        ASSERT_TRUE(shown.wait(20000));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(state.SekkeiChanged);
+        EXPECT_EQ(shown.count(), 1);
+        EXPECT_TRUE(Apply(d)->isEnabled());
+        EXPECT_EQ(Cell(d, "GrdNutrient", 11, 4), CostText(state, expected));
+        QTest::keyClick(d, Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(Apply(d)->isDown());
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }, 5000)) << "Alt+A applies once the answer is shown";
+    });
+    EXPECT_TRUE(state.SekkeiChanged);
+    for (int n = 1; n <= kSlots; ++n) {
+        EXPECT_EQ(state.KyuyoTable[n].Name, proposed.KyuyoTable[n].Name) << n;
+        EXPECT_EQ(state.KyuyoTable[n].Value[Amount], proposed.KyuyoTable[n].Value[Amount]) << n;
+    }
+    EXPECT_EQ(state.RatioList[0], proposed.RatioList[0]);
+}
+
+} // namespace
+
+namespace {
+
+// Twenty fed feeds and the library panel on the test's screen of 800 pixels (the window
+// would be 823 tall): the worth grid and the list show fewer lines, so that the buttons
+// stay on the screen; the rest scrolls.
+TEST_F(LibraryDialogTest, ManyFeedsOnALowScreenKeepTheButtonsOnIt) {
+    StartCrowded(kSlots);
+    InDialog([&](FrmOptimize* d) {
+        AndWait(d, [&] { Library(d)->click(); });
+        const QRect room = d->screen()->availableGeometry();
+        for (const char* name : {"CmdApply", "CmdCancel", "ChkLibrary"}) {
+            QWidget* w = Child<QWidget>(d, name);
+            const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_GE(at.top(), room.top()) << name;
+            EXPECT_LE(at.bottom(), room.bottom()) << name;
+        }
+        auto* list = Child<QScrollArea>(d, "ScrLibrary");
+        const int line = Child<QCheckBox>(d, "ChkUse(3)")->height();
+        EXPECT_GE(list->viewport()->height(), 2 * line);
+        EXPECT_GT(list->widget()->height(), list->viewport()->height()); // the rest scrolls
+        Screenshot(d, QStringLiteral("FrmOptimize-library-many-feeds"));
+    });
 }
 
 } // namespace

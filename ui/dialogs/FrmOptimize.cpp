@@ -21,10 +21,17 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace zkt {
 namespace {
@@ -42,11 +49,14 @@ constexpr double kMessageHeight = 960, kButtonHeight = 360, kButtonWidth = 1300;
 // The library's candidates: a scrolled list of rows, each a tick with the feed, its bounds
 // and what the proposal gives it; what the proposal is worth in a grid under it, as wide
 // as the window, for its lines are long.
-constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500, kLibraryRows = 5;
+constexpr double kUseWidth = 3400, kBoundWidth = 700, kPickWidth = 1500;
 constexpr double kMinLeft = 60 + kUseWidth + 60, kMaxLeft = kMinLeft + kBoundWidth + 60, kPickLeft = kMaxLeft + kBoundWidth + 60;
 constexpr double kLibraryWidth = kPickLeft + kPickWidth + 400; // with the scroll bar
-constexpr double kLibraryHeight = kLibraryRows * kRowTwips + 60;
-constexpr int kWorthRows = 6; // shown at once, the head included
+// Lines shown at once (the worth grid's head included), as many as the screen has room for
+// down to the fewest; the rest scroll.
+constexpr int kLibraryRows = 5, kFewestLibraryRows = 2;
+constexpr int kWorthRows = 6, kFewestWorthRows = 3;
+double LibraryHeight(int rows) { return rows * kRowTwips + 60; }
 constexpr double kWorthHeadWidth = 1700, kScrollBarTwips = 300;
 
 // The outer size of a grid whose cells have these widths and the given rows: cells, the
@@ -87,9 +97,103 @@ std::optional<double> BoxBound(const TextBox* box) {
 QString Percent(double v) { return QStr(FormatNumber(v, "##0.0") + "%"); }
 QString Kg(float v) { return QStr(FormatSingle(v, "#0.00")); }
 
+const QString kCalculating = QStringLiteral("計算しています…");
+// A solve longer than this leaves the proposal's figures empty while it runs, so that none
+// of the old inputs stands beside the new ones; a quicker one replaces them without a blink.
+constexpr int kStaleMs = 300;
+
+// What a library solve reads, copied for its thread: the window's state stays the GUI's.
+AppState SolverCopy(const AppState& s) {
+    AppState c;
+    c.Cow = s.Cow;
+    c.KyuyoTable = s.KyuyoTable;
+    c.CostTable = s.CostTable;
+    c.FoodTable = s.FoodTable;
+    return c;
+}
+
 } // namespace
 
-FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Window()), m_state(state), m_main(main) {
+// Library solves on a thread of their own, the newest question first: asking again stops
+// the solve under way and drops a question still waiting. The answer is handed over on
+// the solver's thread; the caller takes it to its own.
+class LibrarySearch {
+public:
+    struct Question {
+        unsigned Id = 0;
+        AppState State;
+        OptimizeBounds Bounds;
+        LibraryOptions Options;
+    };
+    using Answer = std::function<void(unsigned id, OptimizeResult result)>;
+
+    explicit LibrarySearch(Answer answer) : m_answer(std::move(answer)), m_thread([this](std::stop_token end) { Run(end); }) {}
+    // Stops the solve under way; the thread ends as the object does.
+    ~LibrarySearch() { Drop(); }
+    LibrarySearch(const LibrarySearch&) = delete;
+    LibrarySearch& operator=(const LibrarySearch&) = delete;
+
+    void Ask(Question q) {
+        const std::lock_guard lock(m_mutex);
+        m_asked.request_stop();
+        m_asked = std::stop_source();
+        q.Options.Stop = m_asked.get_token();
+        m_waiting = std::move(q);
+        m_wake.notify_one();
+    }
+    // The solve under way is told to stop and the waiting question dropped.
+    void Drop() {
+        const std::lock_guard lock(m_mutex);
+        m_asked.request_stop();
+        m_waiting.reset();
+    }
+    // Drop, then wait until the solver is idle.
+    void Cancel() {
+        std::unique_lock lock(m_mutex);
+        m_asked.request_stop();
+        m_waiting.reset();
+        m_idle.wait(lock, [this] { return !m_busy; });
+    }
+
+private:
+    void Run(std::stop_token end) {
+        for (;;) {
+            Question q;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_wake.wait(lock, end, [this] { return m_waiting.has_value(); })) break;
+                q = std::move(*m_waiting);
+                m_waiting.reset();
+                m_busy = true;
+            }
+            OptimizeResult r;
+            try {
+                r = OptimizeFromLibrary(q.State, q.Bounds, q.Options);
+            } catch (const std::exception&) { // out of memory: said, never the end of the program
+                r.Message = "最適化の計算ができませんでした。";
+            }
+            if (!r.Cancelled && !q.Options.Stop.stop_requested()) m_answer(q.Id, std::move(r));
+            {
+                const std::lock_guard lock(m_mutex);
+                m_busy = false;
+            }
+            m_idle.notify_all();
+        }
+        ReleaseSolverMemory();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_idle;
+    std::optional<Question> m_waiting;
+    std::stop_source m_asked;
+    bool m_busy = false;
+    Answer m_answer;
+    std::jthread m_thread; // last: it starts once the rest exists and is joined first
+};
+
+FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main, int searchLimitMs)
+    : QDialog(main.Window()), m_state(state), m_main(main), m_searchLimitMs(searchLimitMs) {
     setObjectName(QStringLiteral("FrmOptimize"));
     setWindowTitle(QStringLiteral("最適化"));
     SetBorderStyle(this, BorderStyle::FixedDialog);
@@ -134,11 +238,17 @@ FrmOptimize::FrmOptimize(AppState& state, MainRoutines& main) : QDialog(main.Win
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ChkNR, &QCheckBox::toggled, this, &FrmOptimize::Solve);
     connect(ChkDMBW, &QCheckBox::toggled, this, &FrmOptimize::Solve);
+    // A new candidate list is all ticked and unbounded, as the options are while there is
+    // none: the search is asked first, and the list of 300 lines is built while it runs.
     connect(ChkLibrary, &QCheckBox::toggled, this, [this](bool on) {
+        Solve();
         if (on && !ScrLibrary) CreateLibraryPanel();
         Arrange();
-        Solve();
     });
+    m_stale = new QTimer(this);
+    m_stale->setSingleShot(true);
+    m_stale->setInterval(kStaleMs);
+    connect(m_stale, &QTimer::timeout, this, &FrmOptimize::ClearStale);
     Arrange();
 
     MoveFromMainWindow(this, main.Window(), 1500, 550);
@@ -227,10 +337,52 @@ OptimizeBounds FrmOptimize::Bounds() const {
     return b;
 }
 
-// Every edit of a bound solves again: a solve takes far less than a frame.
+FrmOptimize::~FrmOptimize() {
+    // Joined before any control it might answer to goes.
+    m_search.reset();
+}
+
+void FrmOptimize::done(int result) {
+    if (m_search) m_search->Cancel();
+    ++m_question; // an answer already on its way is not shown
+    m_pending = false;
+    m_stale->stop();
+    QDialog::done(result);
+}
+
+// Every edit of a bound solves again. The ration's own search takes far less than a frame
+// and is solved at once (GLPK keeps its environment per thread, so it may run while the
+// library's thread ends a stopped search); the library's may take seconds and is asked
+// of its thread.
 void FrmOptimize::Solve() {
-    if (!ChkDMBW || !TxtMessage) return; // still being built
-    m_result = FromLibrary() ? OptimizeFromLibrary(m_state, Bounds(), Options()) : Optimize(m_state, Bounds());
+    if (!m_stale) return; // still being built
+    ShowCurrent();
+    ++m_question;
+    if (!FromLibrary()) {
+        if (m_search) m_search->Drop();
+        m_pending = false;
+        m_stale->stop();
+        m_result = Optimize(m_state, Bounds());
+        ShowAnswer();
+        return;
+    }
+    if (!m_search) {
+        m_search = std::make_unique<LibrarySearch>([this](unsigned question, OptimizeResult r) {
+            auto answer = std::make_shared<OptimizeResult>(std::move(r));
+            QMetaObject::invokeMethod(this, [this, question, answer] { Answered(question, std::move(*answer)); }, Qt::QueuedConnection);
+        });
+    }
+    m_pending = true;
+    CmdApply->setEnabled(false);
+    TxtMessage->setPlainText(kCalculating);
+    if (!m_stale->isActive()) m_stale->start(); // from the first of a run of quick edits
+    LibraryOptions options = Options();
+    options.TimeLimitMs = m_searchLimitMs;
+    m_search->Ask({m_question, SolverCopy(m_state), Bounds(), std::move(options)});
+}
+
+// The current ration's column and the ratio bounds' cells.
+void FrmOptimize::ShowCurrent() {
     const AppState before = CalculatedCopy(m_state);
     for (int i = 1; i <= kNutrients; ++i) GrdNutrient->SetTextMatrix(i, kNutrientNowCol, Percent(before.ResultTable[i][3]));
     GrdNutrient->SetTextMatrix(kNRRow, kNutrientNowCol, QStr(FormatNumber(before.RatioList[1], "#0.00")));
@@ -241,6 +393,18 @@ void FrmOptimize::Solve() {
     GrdNutrient->SetTextMatrix(kNRRow, kUpperCol, nr ? QString::number(kNRHigh) : QString());
     GrdNutrient->SetTextMatrix(kDMBWRow, kLowerCol, dmbw ? QString::number(kDMBWLow) : QString());
     GrdNutrient->SetTextMatrix(kDMBWRow, kUpperCol, dmbw ? QString::number(kDMBWHigh) : QString());
+}
+
+// On the GUI thread, from the solver's: shown only when it answers the last question.
+void FrmOptimize::Answered(unsigned question, OptimizeResult result) {
+    if (question != m_question || !m_pending) return;
+    m_pending = false;
+    m_stale->stop();
+    m_result = std::move(result);
+    ShowAnswer();
+}
+
+void FrmOptimize::ShowAnswer() {
     ShowProposal(FromLibrary() ? ProposedLibraryRation(m_state, m_result) : ProposedRation(m_state, m_result));
     ShowMessage();
     if (FromLibrary()) {
@@ -248,6 +412,16 @@ void FrmOptimize::Solve() {
         ShowWorth();
     }
     CmdApply->setEnabled(m_result.Status == OptimizeStatus::Optimal);
+    emit ProposalShown();
+}
+
+// A long search: the old proposal's figures go until the new ones come.
+void FrmOptimize::ClearStale() {
+    if (!m_pending) return;
+    m_result = OptimizeResult{};
+    ShowProposal(CalculatedCopy(m_state));
+    ShowLibrary();
+    ShowWorth();
 }
 
 // Without a proposal the columns stay empty rather than repeat the current values.
@@ -271,6 +445,7 @@ void FrmOptimize::ShowMessage() {
 }
 
 void FrmOptimize::Apply() {
+    if (m_pending) return; // the apply button is off then
     if (FromLibrary()) {
         if (!ApplyLibraryOptimum(m_state, m_result)) return; // the apply button is off then
     } else {
@@ -280,7 +455,29 @@ void FrmOptimize::Apply() {
     accept();
 }
 
-bool FrmOptimize::FromLibrary() const { return ChkLibrary && ChkLibrary->isChecked() && ScrLibrary; }
+bool FrmOptimize::FromLibrary() const { return ChkLibrary && ChkLibrary->isChecked(); }
+
+// The library panel's height: the heads, the list, the worth grid.
+double FrmOptimize::LibraryPartHeight() const {
+    return kRowTwips + LibraryHeight(m_libraryRows) + 120 + GridHeight(m_worthRows) + 120;
+}
+
+// A ration of many feeds on a low screen (768 pixels) would put the buttons under its
+// foot: the list and the worth grid show fewer lines, the worth grid's first.
+void FrmOptimize::FitRows() {
+    m_libraryRows = kLibraryRows;
+    m_worthRows = kWorthRows;
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    const int frame = isVisible() ? frameGeometry().height() - height() : 0; // the title bar
+    const double room = (on->availableGeometry().height() - frame) * TwipsPerPixelY();
+    while (m_below + LibraryPartHeight() + kButtonHeight + kMargin > room) {
+        if (m_worthRows > kFewestWorthRows && m_worthRows >= m_libraryRows) --m_worthRows;
+        else if (m_libraryRows > kFewestLibraryRows) --m_libraryRows;
+        else if (m_worthRows > kFewestWorthRows) --m_worthRows;
+        else break;
+    }
+}
 
 // The window's lower part: the library panel while the option is on, then the buttons.
 void FrmOptimize::Arrange() {
@@ -290,7 +487,12 @@ void FrmOptimize::Arrange() {
         LblLibrary->setVisible(on);
         ScrLibrary->setVisible(on);
         if (GrdWorth) GrdWorth->setVisible(on);
-        if (on) buttons += kRowTwips + kLibraryHeight + 120 + GridHeight(kWorthRows) + 120;
+        if (on) {
+            FitRows();
+            PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, LibraryHeight(m_libraryRows));
+            PlaceWorth();
+            buttons += LibraryPartHeight();
+        }
     }
     PlaceTwips(ChkLibrary, kMargin, buttons, 3000, kButtonHeight);
     PlaceTwips(CmdApply, m_width - kMargin - 2 * kButtonWidth - 120, buttons, kButtonWidth, kButtonHeight);
@@ -323,7 +525,7 @@ void FrmOptimize::CreateLibraryPanel() {
     ScrLibrary->setObjectName(QStringLiteral("ScrLibrary"));
     ScrLibrary->setAccessibleName(QStringLiteral("飼料リストの候補"));
     ScrLibrary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, kLibraryHeight);
+    PlaceTwips(ScrLibrary, kMargin, m_below + kRowTwips, kLibraryWidth, LibraryHeight(m_libraryRows));
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("LibraryList"));
     const std::vector<int> codes = LibraryCandidates(m_state);
@@ -406,6 +608,14 @@ void FrmOptimize::ShowLibrary() {
     }
 }
 
+// As tall as its lines, up to the rows there is room for; more scroll.
+void FrmOptimize::PlaceWorth() {
+    if (!GrdWorth) return;
+    const double width = m_width - 2 * kMargin;
+    GrdWorth->SetSizeTwips(width, GridHeight(std::min(GrdWorth->Rows(), m_worthRows)));
+    GrdWorth->move(PxX(kMargin), PxY(m_below + kRowTwips + LibraryHeight(m_libraryRows) + 120));
+}
+
 // The grid is made afresh for each proposal: its rows are as many as the proposal's lines.
 void FrmOptimize::ShowWorth() {
     std::vector<std::pair<QString, QString>> lines;
@@ -418,7 +628,6 @@ void FrmOptimize::ShowWorth() {
             lines.emplace_back(QStringLiteral("入る価格 円/kg"),
                                QStr(WorthFeedLabel(e.Slot, e.Code, RTrimCtl(e.Name)) + ": " + EntryPriceText(e)));
     }
-    const double top = m_below + kRowTwips + kLibraryHeight + 120;
     const double width = m_width - 2 * kMargin;
     const double widths[] = {kWorthHeadWidth, width - kWorthHeadWidth - 3 * TwipsPerPixelX() - kScrollBarTwips};
     static const char* const heads[] = {"種類", "内容"};
@@ -430,9 +639,7 @@ void FrmOptimize::ShowWorth() {
         GrdWorth->SetTextMatrix(r, 1, lines[r - 1].second);
     }
     GrdWorth->SetVerticalScrollBar(true);
-    // As tall as its lines, up to kWorthRows; more scroll.
-    GrdWorth->SetSizeTwips(width, GridHeight(std::min(rows, kWorthRows)));
-    GrdWorth->move(PxX(kMargin), PxY(top));
+    PlaceWorth();
     GrdWorth->setVisible(FromLibrary());
     if (ScrLibrary) setTabOrder(m_candidates.empty() ? static_cast<QWidget*>(ChkLibrary) : m_candidates.back().Max, GrdWorth);
 }

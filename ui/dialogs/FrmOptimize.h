@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -13,10 +14,12 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QPushButton;
+class QTimer;
 
 namespace zkt {
 
 class Grid;
+class LibrarySearch;
 class MainRoutines;
 class TextBox;
 struct AppState;
@@ -27,12 +30,22 @@ struct AppState;
 // current ones. "適用" writes the amounts into the ration and refreshes the main window;
 // "キャンセル" changes nothing. "飼料リストから選ぶ" adds the priced library feeds as
 // candidates, each with a tick and bounds; the window then grows to list them and, beside
-// them, what the proposal's bounds and prices are worth.
+// them, what the proposal's bounds and prices are worth. That search may take seconds, so
+// it runs on a thread of its own: the window stays live, says it is calculating, and keeps
+// "適用" off until the answer to the inputs now in it is shown; a newer edit stops an
+// older search. `searchLimitMs` bounds the search for which library feeds fit.
 class FrmOptimize final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmOptimize)
 public:
-    FrmOptimize(AppState& state, MainRoutines& main);
+    FrmOptimize(AppState& state, MainRoutines& main, int searchLimitMs = kSearchLimitMs);
+    ~FrmOptimize() override;
+    // Closed any way, a running search is stopped and waited for.
+    void done(int result) override;
+
+signals:
+    // A proposal, or why there is none, is on the screen for the inputs now in the window.
+    void ProposalShown();
 
 private:
     void CreateNutrientGrid();
@@ -41,6 +54,10 @@ private:
     void PlaceBoxes();
     OptimizeBounds Bounds() const;
     void Solve();
+    void ShowCurrent();
+    void Answered(unsigned question, OptimizeResult result);
+    void ShowAnswer();
+    void ClearStale();
     void ShowProposal(const AppState& after);
     void ShowMessage();
     void Apply();
@@ -49,12 +66,21 @@ private:
     LibraryOptions Options() const;
     void ShowLibrary();
     void ShowWorth();
+    void PlaceWorth();
+    void FitRows();
+    double LibraryPartHeight() const;
     bool FromLibrary() const;
 
     AppState& m_state;
     MainRoutines& m_main;
     std::vector<int> m_slots; // the fed slots, one per row of GrdFeed
-    OptimizeResult m_result;
+    OptimizeResult m_result;  // the proposal shown
+    int m_searchLimitMs;
+    // Each change of the inputs is a new question; only the answer to the last is shown.
+    unsigned m_question = 0;
+    bool m_pending = false;
+    QTimer* m_stale = nullptr;
+    std::unique_ptr<LibrarySearch> m_search;
 
     Grid* GrdNutrient = nullptr;
     Grid* GrdFeed = nullptr;
@@ -80,6 +106,7 @@ private:
     std::vector<Candidate> m_candidates;
     Grid* GrdWorth = nullptr;
     double m_width = 0, m_below = 0;
+    int m_libraryRows = 0, m_worthRows = 0; // lines shown at once: FitRows
 };
 
 } // namespace zkt
