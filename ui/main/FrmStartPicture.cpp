@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Build tool: draws the splash once, offscreen, with its own paint routine at 96 dots per
 // inch, and writes the picture as C++ data (8-bit colour indices and their colours) for the
-// window to show as it is. Drawing the two texts at start-up loaded a font of their own,
-// a twentieth of the start's instructions; the picture needs no font and no decoding.
+// window to show as it is. Drawing the two texts at start-up loaded a bold font for them
+// alone, 3% of the start's instructions; the picture needs no font, and unlike a PNG no
+// decoding (a PNG of it cost 25 times the instructions to draw).
 //
 //   FrmStartPicture OUTPUT.inc      (with QT_QPA_PLATFORM=offscreen)
 #include "ui/main/FrmStartPaint.h"
