@@ -1,41 +1,48 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/FrmStart.h"
 
-#include "ui/toolkit/Fonts.h"
+#include "ui/main/FrmStartPaint.h"
 #include "ui/toolkit/Twips.h"
 
 #include <QPainter>
 
+#include <iterator>
+
 namespace zkt {
 namespace {
 
-constexpr double kWidth = 2985, kHeight = 1485;
+#include "FrmStartPicture.inc"
 
 } // namespace
 
 FrmStart::FrmStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmStart"));
-    setFixedSize(ClientSizeOfOuterTwips(kWidth, kHeight, FrameKind::None));
+    setFixedSize(ClientSizeOfOuterTwips(kStartWidthTwips, kStartHeightTwips, FrameKind::None));
 }
 
 void FrmStart::Centre() {
-    const double left = (ScreenWidthTwips() - kWidth) / 2;
-    const double top = (ScreenHeightTwips() - kHeight) / 2;
+    const double left = (ScreenWidthTwips() - kStartWidthTwips) / 2;
+    const double top = (ScreenHeightTwips() - kStartHeightTwips) / 2;
     move(PxX(left), PxY(top));
+}
+
+QImage FrmStart::Picture() {
+    QImage picture(kPicturePixels, kPictureWidth, kPictureHeight, kPictureStride, QImage::Format_Indexed8);
+    picture.setColorTable(QList<QRgb>(std::begin(kPictureColours), std::end(kPictureColours)));
+    return picture;
 }
 
 void FrmStart::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xFF, 0xFF, 0xC0));
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.setPen(QColor(0x60, 0x40, 0x20));
-    const QRect upper(0, 0, width(), height() * 3 / 5);
-    const QRect lower(0, upper.bottom(), width(), height() - upper.height());
-    p.setFont(ToolkitFont(kPGothic, 16, true));
-    p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("和牛飼料計算"));
-    p.setFont(ToolkitFont(kPGothic, 9));
-    p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("ZKT WIN32"));
+    const QColor border = palette().color(QPalette::Dark);
+    // The picture where it is what the routine would draw: one image pixel to one device
+    // pixel, fonts sized at its resolution, the same border colour. Anywhere else (another
+    // resolution or scale, a grab at another scale) the routine itself.
+    if (size() == QSize(kPictureWidth, kPictureHeight) && p.deviceTransform().type() <= QTransform::TxTranslate &&
+        logicalDpiX() == kPictureDpi && logicalDpiY() == kPictureDpi && border.rgba() == kPictureBorder)
+        p.drawImage(0, 0, Picture());
+    else
+        PaintStart(p, size(), border);
 }
 
 } // namespace zkt

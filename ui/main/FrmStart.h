@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 namespace zkt {
@@ -15,6 +16,10 @@ public:
 
     // In the middle of the screen.
     void Centre();
+
+    // The panel as drawn at build time at 96 dots per inch, which the window shows there
+    // instead of drawing its texts (no font to load at start-up).
+    static QImage Picture();
 
 protected:
     void paintEvent(QPaintEvent*) override;
