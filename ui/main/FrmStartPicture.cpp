@@ -16,9 +16,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: FrmStartPicture OUTPUT.inc\n");
         return 2;
+    }
+    // A build has no desktop session: Qt's runtime folder is the tool's own, removed after it,
+    // instead of one left behind in the temporary folder.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime.emplace();
+        if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
     QApplication app(argc, argv);
     zkt::SetUpApplication(app);
