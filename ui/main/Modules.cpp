@@ -4,8 +4,8 @@
 #include "print/PrintModule.h"
 #include "ui/dialogs/OptimizeModule.h"
 #include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/Program.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +45,7 @@ Loaded& Modules() {
 template <class Table>
 const Table* Load(const QString& file, const char* entry, const QString& part) {
     const QStringList candidates = Modules().directory.isEmpty()
-                                       ? ModuleCandidates(QCoreApplication::applicationDirPath(), file)
+                                       ? ModuleCandidates(ProgramDir(), file)
                                        : QStringList{Modules().directory + QLatin1Char('/') + file};
     QString path = candidates.back();
     for (const QString& c : candidates) {
