@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 #include <dlfcn.h>
@@ -47,15 +48,11 @@ const Table* Load(const QString& file, const char* entry, const QString& part) {
     const QStringList candidates = Modules().directory.isEmpty()
                                        ? ModuleCandidates(ProgramDir(), file)
                                        : QStringList{Modules().directory + QLatin1Char('/') + file};
-    QString path = candidates.back();
-    for (const QString& c : candidates) {
-        if (QFileInfo::exists(c)) {
-            path = c;
-            break;
-        }
-    }
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const QString& c) { return QFileInfo::exists(c); });
+    // Found nowhere, the message names the last place looked.
+    const QString path = found != candidates.end() ? *found : candidates.back();
     QString why;
-    if (!QFileInfo::exists(path)) {
+    if (found == candidates.end()) {
         why = QStringLiteral("ファイルがありません。");
     } else if (void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL); !handle) {
         why = QString::fromLocal8Bit(dlerror());
