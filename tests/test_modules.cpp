@@ -6,6 +6,7 @@
 #include "files/SettingsFile.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/PrintQueue.h"
 #include "ui/main/FrmMain.h"
 #include "ui/main/Modules.h"
 #include "ui/toolkit/Grid.h"
@@ -69,23 +70,9 @@ protected:
     // A private print queue of our own (scripts/print-queue), before anything reads the
     // printers, so that printing and the preview have a printer; without one, only those
     // parts are skipped.
-    static void SetUpTestSuite() {
-        s_queue = std::make_unique<QTemporaryDir>();
-        QProcess p;
-        p.start(QStringLiteral(ZKT_SOURCE_DIR "/scripts/print-queue"), {QStringLiteral("start"), Spool()});
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            s_noQueue = QString::fromUtf8(p.readAllStandardError()).trimmed();
-            if (s_noQueue.isEmpty()) s_noQueue = QStringLiteral("scripts/print-queue failed");
-            return;
-        }
-        setenv("CUPS_SERVER", p.readAllStandardOutput().trimmed().constData(), 1);
-    }
-    static void TearDownTestSuite() {
-        if (s_noQueue.isEmpty())
-            QProcess::execute(QStringLiteral(ZKT_SOURCE_DIR "/scripts/print-queue"), {QStringLiteral("stop"), Spool()});
-        s_queue.reset();
-    }
-    static QString Spool() { return s_queue->path() + QStringLiteral("/cups"); }
+    static void SetUpTestSuite() { s_noQueue = s_queue.Start(); }
+    static void TearDownTestSuite() { s_queue.Stop(); }
+    static QString Spool() { return s_queue.Spool(); }
 
     void TearDown() override {
         frm.reset();
@@ -123,11 +110,11 @@ protected:
 
     AppState state;
     std::unique_ptr<FrmMain> frm;
-    static std::unique_ptr<QTemporaryDir> s_queue;
+    static PrivatePrintQueue s_queue;
     static QString s_noQueue;
 };
 
-std::unique_ptr<QTemporaryDir> ModulesTest::s_queue;
+PrivatePrintQueue ModulesTest::s_queue;
 QString ModulesTest::s_noQueue;
 
 // The program names none of those libraries, nor does any library it needs; the modules do

@@ -7,6 +7,7 @@
 #include "print/Printer.h"
 #include "tests/WorkedExample.h"
 #include "tests/support/MainWindowTest.h"
+#include "tests/support/PrintQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +32,11 @@ using namespace zkt::test;
 
 namespace {
 
-const QString kScript = QStringLiteral(ZKT_SOURCE_DIR "/scripts/print-queue");
-
 class PrintQueueTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        s_dir = std::make_unique<QTemporaryDir>();
-        QProcess p;
-        p.start(kScript, {QStringLiteral("start"), Spool()});
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            s_skip = QString::fromUtf8(p.readAllStandardError()).trimmed();
-            if (s_skip.isEmpty()) s_skip = QStringLiteral("scripts/print-queue failed (exit %1)").arg(p.exitCode());
-            return;
-        }
-        // Before the first use of the printers, so that Qt's CUPS connection goes there.
-        setenv("CUPS_SERVER", p.readAllStandardOutput().trimmed().constData(), 1);
-    }
-    static void TearDownTestSuite() {
-        if (s_skip.isEmpty()) QProcess::execute(kScript, {QStringLiteral("stop"), Spool()});
-        s_dir.reset();
-    }
-    static QString Spool() { return s_dir->path() + QStringLiteral("/cups"); }
+    static void SetUpTestSuite() { s_skip = s_queue.Start(); }
+    static void TearDownTestSuite() { s_queue.Stop(); }
+    static QString Spool() { return s_queue.Spool(); }
 
     void SetUp() override {
         if (!s_skip.isEmpty()) GTEST_SKIP() << "no private print queue on this machine: " << s_skip.toStdString();
@@ -91,7 +76,7 @@ protected:
         return static_cast<int>(QDir(Spool() + QStringLiteral("/spool")).entryList({QStringLiteral("d*")}, QDir::Files).size());
     }
 
-    static std::unique_ptr<QTemporaryDir> s_dir;
+    static PrivatePrintQueue s_queue;
     static QString s_skip;
 };
 
@@ -135,7 +120,7 @@ bool Running(pid_t pid) {
     return close < 0 || line.mid(close + 2, 1) != "Z";
 }
 
-std::unique_ptr<QTemporaryDir> PrintQueueTest::s_dir;
+PrivatePrintQueue PrintQueueTest::s_queue;
 QString PrintQueueTest::s_skip;
 
 TEST_F(PrintQueueTest, PrintSendsTheJapanesePageToTheQueue) {
@@ -236,7 +221,7 @@ TEST(PrintQueueScript, TheDaemonEndsWithTheProcessThatStartedIt) {
     const QString spool = dir.path() + QStringLiteral("/cups");
     QProcess owner;
     owner.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("\"$0\" start \"$1\" >/dev/null || exit $?; kill -9 $$"),
-                                         kScript, spool});
+                                         PrivatePrintQueue::Script(), spool});
     ASSERT_TRUE(owner.waitForFinished(30000));
     if (owner.exitStatus() == QProcess::NormalExit)
         GTEST_SKIP() << "no private print queue on this machine: " << owner.readAllStandardError().trimmed().toStdString();

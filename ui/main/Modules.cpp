@@ -4,12 +4,13 @@
 #include "print/PrintModule.h"
 #include "ui/dialogs/OptimizeModule.h"
 #include "ui/toolkit/MsgBox.h"
+#include "ui/toolkit/Program.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 #include <dlfcn.h>
@@ -45,17 +46,13 @@ Loaded& Modules() {
 template <class Table>
 const Table* Load(const QString& file, const char* entry, const QString& part) {
     const QStringList candidates = Modules().directory.isEmpty()
-                                       ? ModuleCandidates(QCoreApplication::applicationDirPath(), file)
+                                       ? ModuleCandidates(ProgramDir(), file)
                                        : QStringList{Modules().directory + QLatin1Char('/') + file};
-    QString path = candidates.back();
-    for (const QString& c : candidates) {
-        if (QFileInfo::exists(c)) {
-            path = c;
-            break;
-        }
-    }
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const QString& c) { return QFileInfo::exists(c); });
+    // Found nowhere, the message names the last place looked.
+    const QString path = found != candidates.end() ? *found : candidates.back();
     QString why;
-    if (!QFileInfo::exists(path)) {
+    if (found == candidates.end()) {
         why = QStringLiteral("ファイルがありません。");
     } else if (void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL); !handle) {
         why = QString::fromLocal8Bit(dlerror());
