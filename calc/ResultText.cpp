@@ -4,8 +4,6 @@
 #include "state/Numbers.h"
 #include "state/Nutrients.h"
 
-#include <array>
-
 namespace zkt {
 
 const char* const kResultColumnHeads[5] = {"", "  要求量", "  給与量", "  充足率", "  DM含量"};
@@ -45,25 +43,10 @@ std::string Result2CellText(const AppState& s, int row) {
     return "";
 }
 
-namespace {
-
-// The reference ranges never change; the tool writes them 3,600 times for a design file.
-const std::string& RangeText(int row, int column) {
-    static const auto texts = [] {
-        std::array<std::array<std::string, 4>, 5> t;
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 4; ++c) t[r][c] = ReferenceRangeText(r, c);
-        return t;
-    }();
-    return texts[row][column];
-}
-
-} // namespace
-
 std::string HojoCellText(const AppState& s, int row, int column) {
     const double v = s.NrTable[column][row];
     std::string text = FormatNumber(v, "#0.00", NrDigits(column, row));
-    text += row >= 0 && row < 5 && column >= 0 && column < 4 ? RangeText(row, column) : ReferenceRangeText(row, column);
+    text += ReferenceRangeText(row, column);
     return text;
 }
 

@@ -98,16 +98,8 @@ std::string NrNumber(const NrTable& t, int row, int column) { return Dump(NrValu
 // Terminal columns of a text: a double-byte character of code page 932 is a full-width one.
 size_t Columns(std::string_view text) { return Cp932Length(text).value_or(text.size()); }
 
-std::string PadLeft(const std::string& text, size_t width) {
-    const size_t w = Columns(text);
-    return w >= width ? text : std::string(width - w, ' ') + text;
-}
-std::string PadRight(const std::string& text, size_t width) {
-    const size_t w = Columns(text);
-    return w >= width ? text : text + std::string(width - w, ' ');
-}
-
-// The same, appended to the text being built: a design's block is some 90 cells.
+// A text padded to `width` columns, appended to the text being built: a design's block is
+// some 90 cells.
 void AppendPadLeft(std::string& out, std::string_view text, size_t width) {
     const size_t w = Columns(text);
     if (w < width) out.append(width - w, ' ');
@@ -117,6 +109,18 @@ void AppendPadRight(std::string& out, std::string_view text, size_t width) {
     const size_t w = Columns(text);
     out += text;
     if (w < width) out.append(width - w, ' ');
+}
+
+// The same as a text of its own.
+std::string PadLeft(std::string_view text, size_t width) {
+    std::string out;
+    AppendPadLeft(out, text, width);
+    return out;
+}
+std::string PadRight(std::string_view text, size_t width) {
+    std::string out;
+    AppendPadRight(out, text, width);
+    return out;
 }
 
 template <class F> void EachFedSlot(const AppState& s, F f) {

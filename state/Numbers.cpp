@@ -22,6 +22,7 @@ struct Decimal {
     int exp = 0;
 };
 
+// The powers of ten a double holds exactly, and as whole numbers up to 10^15.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kWholePowers[] = {1,           10,           100,           1000,           10000,
@@ -197,14 +198,12 @@ char* CopyLiteral(char* out, std::string_view literal) {
 // False near a half (0.125 to two places, a single-precision 0.05 to one) and for values
 // too large for a whole double; the decimal form decides those.
 bool QuickScaled(double magnitude, int decimals, int significant, std::uint64_t& scaled) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // 5 x 10^-significant and a little more, for 1..17 digits.
     static constexpr double kHalfUnit[] = {0,       5.05e-1,  5.05e-2,  5.05e-3,  5.05e-4,  5.05e-5,
                                            5.05e-6, 5.05e-7,  5.05e-8,  5.05e-9,  5.05e-10, 5.05e-11,
                                            5.05e-12, 5.05e-13, 5.05e-14, 5.05e-15, 5.05e-16, 5.05e-17};
     if (decimals < 0 || decimals > 15 || significant < 1 || significant > 17) return false;
-    const double s = magnitude * kPowers[decimals];
+    const double s = magnitude * kExactPowers[decimals];
     if (!(s < 0x1p52)) return false;
     // Truncation is the floor of a positive value; it and the fraction are exact below 2^52.
     const double whole = static_cast<double>(static_cast<std::uint64_t>(s)), fraction = s - whole;
@@ -306,11 +305,8 @@ std::optional<double> ParseFileNumber(std::string_view text) {
     if (significant == 0) {
         value = 0;
     } else if (significant <= 15 && scale >= -22 && scale <= 22) {
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const double m = static_cast<double>(mantissa);
-        value = scale >= 0 ? m * kPowers[scale] : m / kPowers[-scale];
+        value = scale >= 0 ? m * kExactPowers[scale] : m / kExactPowers[-scale];
     } else {
         std::string number = "0" + std::string(s); // "0.5" for ".5"
         const auto r = std::from_chars(number.data(), number.data() + number.size(), value);

@@ -67,7 +67,7 @@ inline constexpr ReferenceRange kReferenceRanges[5][4] = {
 };
 
 // "( 9.2-12.8)": each bound to one decimal in four places; "(    -    )" when not set.
-std::string ReferenceRangeText(int row, int part);
+const std::string& ReferenceRangeText(int row, int part);
 
 // Which results the calculation holds in single precision, and so how many significant
 // digits their texts may show: the cost per day (RatioList 0), LDM/DM (RatioList 3) and
