@@ -153,7 +153,7 @@ Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOption
         m.Feeds.push_back(k);
         m.Off.push_back(false);
         --m.FreeSlots;
-        m.Labels.push_back(KyuyoNumberText(n) + " " + RTrimCtl(k.Name));
+        m.Labels.push_back(WorthFeedLabel(n, 0, RTrimCtl(k.Name)));
         // RationCost's price: nothing for a package without size.
         m.Cost.push_back(c.PackSize > 0 ? static_cast<double>(c.PackPrice) / c.PackSize : 0.0);
         m.Min.push_back(std::max(0.0, b.FeedMin[n].value_or(0.0)));
@@ -171,7 +171,7 @@ Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOption
             m.Codes.push_back(code);
             m.Feeds.push_back(k);
             m.Off.push_back(false);
-            m.Labels.push_back("飼料リスト " + FormatNumber(code, "000") + " " + RTrimCtl(f.FoodName));
+            m.Labels.push_back(WorthFeedLabel(0, code, RTrimCtl(f.FoodName)));
             m.Cost.push_back(f.ValueOrZero(Price));
             const auto lo = library->Min.find(code), hi = library->Max.find(code);
             m.Min.push_back(lo == library->Min.end() ? 0.0 : std::max(0.0, lo->second));
