@@ -763,8 +763,8 @@ bool ApplyLibraryOptimum(AppState& s, const OptimizeResult& r) {
 }
 
 AppState ProposedLibraryRation(const AppState& s, const OptimizeResult& r) {
-    AppState p = CalculatedCopy(s);
-    p.FoodTable = s.FoodTable;
+    // Calculated once, with the proposal's amounts.
+    AppState p = LibraryInputs(s);
     if (!ApplyLibraryOptimum(p, r)) {
         SetAmounts(p, r);
         CalcRation(p);
@@ -782,6 +782,15 @@ AppState CalculatedCopy(const AppState& s) {
     p.KyuyoTable = s.KyuyoTable;
     p.CostTable = s.CostTable;
     CalcRation(p);
+    return p;
+}
+
+AppState LibraryInputs(const AppState& s) {
+    AppState p;
+    p.Cow = s.Cow;
+    p.KyuyoTable = s.KyuyoTable;
+    p.CostTable = s.CostTable;
+    p.FoodTable = s.FoodTable;
     return p;
 }
 

@@ -102,16 +102,6 @@ const QString kCalculating = QStringLiteral("計算しています…");
 // of the old inputs stands beside the new ones; a quicker one replaces them without a blink.
 constexpr int kStaleMs = 300;
 
-// What a library solve reads, copied for its thread: the window's state stays the GUI's.
-AppState SolverCopy(const AppState& s) {
-    AppState c;
-    c.Cow = s.Cow;
-    c.KyuyoTable = s.KyuyoTable;
-    c.CostTable = s.CostTable;
-    c.FoodTable = s.FoodTable;
-    return c;
-}
-
 } // namespace
 
 // Library solves on a thread of their own, the newest question first: asking again stops
@@ -384,7 +374,8 @@ void FrmOptimize::Solve() {
     if (!m_stale->isActive()) m_stale->start(); // from the first of a run of quick edits
     LibraryOptions options = Options();
     options.TimeLimitMs = m_searchLimitMs;
-    m_search->Ask({m_question, SolverCopy(m_state), Bounds(), std::move(options)});
+    // Copied for the solver's thread: the window's state stays the GUI's.
+    m_search->Ask({m_question, LibraryInputs(m_state), Bounds(), std::move(options)});
 }
 
 // The current ration's column and the ratio bounds' cells.
