@@ -153,7 +153,7 @@ Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOption
         m.Feeds.push_back(k);
         m.Off.push_back(false);
         --m.FreeSlots;
-        m.Labels.push_back(KyuyoNumberText(n) + " " + RTrimCtl(k.Name));
+        m.Labels.push_back(WorthFeedLabel(n, 0, RTrimCtl(k.Name)));
         // RationCost's price: nothing for a package without size.
         m.Cost.push_back(c.PackSize > 0 ? static_cast<double>(c.PackPrice) / c.PackSize : 0.0);
         m.Min.push_back(std::max(0.0, b.FeedMin[n].value_or(0.0)));
@@ -171,7 +171,7 @@ Model BuildModel(const AppState& s, const OptimizeBounds& b, const LibraryOption
             m.Codes.push_back(code);
             m.Feeds.push_back(k);
             m.Off.push_back(false);
-            m.Labels.push_back("飼料リスト " + FormatNumber(code, "000") + " " + RTrimCtl(f.FoodName));
+            m.Labels.push_back(WorthFeedLabel(0, code, RTrimCtl(f.FoodName)));
             m.Cost.push_back(f.ValueOrZero(Price));
             const auto lo = library->Min.find(code), hi = library->Max.find(code);
             m.Min.push_back(lo == library->Min.end() ? 0.0 : std::max(0.0, lo->second));
@@ -395,8 +395,17 @@ void Analyse(glp_prob* lp, const Model& m, const std::vector<int>& rowOf, const 
     }
 }
 
+// How many of the library's candidates the amounts feed.
+int Picked(const Model& m, const std::vector<double>& x) {
+    int picked = 0;
+    for (size_t j = 0; j < m.Slots.size(); ++j)
+        if (m.Codes[j] && x[j] > 1e-9) ++picked;
+    return picked;
+}
+
 // One solve with the active bounds; the amounts go to `x` when optimal, and what they are
-// worth to `analysis` when given.
+// worth to `analysis` when given and the feeds fit the free slots (else they are not the
+// answer, and weighing them would be wasted).
 Solved Solve(const Model& m, const Active& a, std::vector<double>* x, OptimizeResult* analysis = nullptr) {
     Checkpoint(m);
     std::vector<int> rowOf;
@@ -410,7 +419,7 @@ Solved Solve(const Model& m, const Active& a, std::vector<double>* x, OptimizeRe
         if (x) {
             x->resize(n);
             for (int j = 0; j < n; ++j) (*x)[j] = glp_get_col_prim(lp, j + 1);
-            if (analysis) Analyse(lp, m, rowOf, *x, *analysis);
+            if (analysis && Picked(m, *x) <= m.FreeSlots) Analyse(lp, m, rowOf, *x, *analysis);
         }
         return Solved::Optimal;
     case GLP_NOFEAS: return Solved::Infeasible;
@@ -652,8 +661,7 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
     }
     std::vector<double> x;
     OptimizeResult analysis;
-    // The ration's own search needs no second solve: its answer is the one analysed.
-    switch (Solve(m, AllActive(m), &x, library ? nullptr : &analysis)) {
+    switch (Solve(m, AllActive(m), &x, &analysis)) {
     case Solved::Optimal: break;
     case Solved::Infeasible:
         r.Status = OptimizeStatus::Infeasible;
@@ -678,10 +686,7 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
     }
     r.Status = OptimizeStatus::Optimal;
     r.Message = "条件を満たす最も安い給与量です。";
-    int picked = 0;
-    for (size_t j = 0; j < m.Slots.size(); ++j)
-        if (m.Codes[j] && x[j] > 1e-9) ++picked;
-    if (picked > m.FreeSlots) {
+    if (Picked(m, x) > m.FreeSlots) {
         // The cheapest ration needs more feeds than the ration has room for: choose which,
         // then solve again with the others kept out, for the amounts and their worth.
         std::vector<bool> used;
@@ -701,12 +706,12 @@ OptimizeResult Run(const AppState& s, const OptimizeBounds& bounds, const Librar
             r.EffortOut = true;
             r.Message = "計算の上限時間に達しました。見つかった中で最も安い給与量ですが、最も安いとは限りません。";
         }
-    }
-    // Solved again for what the ration is worth: the set chosen, the same solution.
-    if (library && Solve(m, AllActive(m), &x, &analysis) != Solved::Optimal) {
-        r.Status = OptimizeStatus::Failed;
-        r.Message = "最適化の計算ができませんでした。";
-        return r;
+        // Solved again for what the ration is worth: the set chosen, the same solution.
+        if (Solve(m, AllActive(m), &x, &analysis) != Solved::Optimal) {
+            r.Status = OptimizeStatus::Failed;
+            r.Message = "最適化の計算ができませんでした。";
+            return r;
+        }
     }
     for (size_t j = 0; j < m.Slots.size(); ++j) {
         const double amount = Tidy(x[j], m.Off[j] ? 0.0 : m.Min[j], m.Max[j]);
@@ -758,8 +763,8 @@ bool ApplyLibraryOptimum(AppState& s, const OptimizeResult& r) {
 }
 
 AppState ProposedLibraryRation(const AppState& s, const OptimizeResult& r) {
-    AppState p = CalculatedCopy(s);
-    p.FoodTable = s.FoodTable;
+    // Calculated once, with the proposal's amounts.
+    AppState p = LibraryInputs(s);
     if (!ApplyLibraryOptimum(p, r)) {
         SetAmounts(p, r);
         CalcRation(p);
@@ -777,6 +782,15 @@ AppState CalculatedCopy(const AppState& s) {
     p.KyuyoTable = s.KyuyoTable;
     p.CostTable = s.CostTable;
     CalcRation(p);
+    return p;
+}
+
+AppState LibraryInputs(const AppState& s) {
+    AppState p;
+    p.Cow = s.Cow;
+    p.KyuyoTable = s.KyuyoTable;
+    p.CostTable = s.CostTable;
+    p.FoodTable = s.FoodTable;
     return p;
 }
 

@@ -151,6 +151,8 @@ void SetAmounts(AppState& s, const OptimizeResult& r);
 
 // A calculated copy of the cow, ration and costs of `s`: the ration as it stands.
 AppState CalculatedCopy(const AppState& s);
+// What a library solve reads: the cow, ration, costs and library of `s`, not calculated.
+AppState LibraryInputs(const AppState& s);
 // The same with the result's amounts: what the main window will show once the proposal is
 // applied.
 AppState ProposedRation(const AppState& s, const OptimizeResult& r);

@@ -350,6 +350,13 @@ void ExpectAgrees(const AppState& s, const OptimizeBounds& b, const LibraryOptio
     }
 }
 
+// No pick, entry price or price range of the result is about library feed `code`.
+void ExpectNoLineAbout(const OptimizeResult& r, int code) {
+    for (const LibraryPick& p : r.Picks) EXPECT_NE(p.Code, code);
+    for (const EntryPrice& e : r.EntryPrices) EXPECT_NE(e.Code, code);
+    for (const PriceRange& p : r.PriceRanges) EXPECT_NE(p.Code, code);
+}
+
 } // namespace
 
 TEST(LeastCostFromLibrary, StrawAloneCannotMeetTdnButTheLibraryCan) {
@@ -508,9 +515,7 @@ TEST(LeastCostFromLibrary, AFeedAlreadyFedIsNoCandidate) {
     EXPECT_EQ(LibraryCandidates(s), (std::vector<int>{2, 3, 5}));
     const OptimizeResult r = OptimizeFromLibrary(s, Bounds(), {});
     ASSERT_EQ(r.Status, OptimizeStatus::Optimal) << r.Message;
-    for (const LibraryPick& p : r.Picks) EXPECT_NE(p.Code, 4);
-    for (const EntryPrice& e : r.EntryPrices) EXPECT_NE(e.Code, 4);
-    for (const PriceRange& p : r.PriceRanges) EXPECT_NE(p.Code, 4);
+    ExpectNoLineAbout(r, 4);
     ExpectAgrees(s, Bounds(), {});
 }
 
@@ -521,9 +526,7 @@ TEST(LeastCostFromLibrary, AFreeFeedIsNoCandidate) {
     PutLibrary(s, 5, "無料の大豆粕", kSoy, 0.0f);
     const OptimizeResult r = OptimizeFromLibrary(s, Bounds(), {});
     ASSERT_EQ(r.Status, OptimizeStatus::Optimal);
-    for (const LibraryPick& p : r.Picks) EXPECT_NE(p.Code, 5);
-    for (const EntryPrice& e : r.EntryPrices) EXPECT_NE(e.Code, 5);
-    for (const PriceRange& p : r.PriceRanges) EXPECT_NE(p.Code, 5);
+    ExpectNoLineAbout(r, 5);
     ExpectAgrees(s, Bounds(), {});
 }
 

@@ -332,6 +332,12 @@ TEST_F(LibraryDialogTest, OffByDefaultAndOnListsThePricedFeeds) {
         }
         EXPECT_EQ(Child<QCheckBox>(d, "ChkUse(5)")->accessibleName(), QStringLiteral("飼料リスト 005 大豆粕 を使う"));
         EXPECT_EQ(BoxOf(d, "TxtLibMax(7)")->accessibleName(), QStringLiteral("飼料リスト 007 とうもろこし 最大 kg"));
+        // Enter in a candidate's box moves on, as in the grids' boxes; it never applies.
+        TextBox* min5 = BoxOf(d, "TxtLibMin(5)");
+        min5->setFocus();
+        QTest::keyClick(min5, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), BoxOf(d, "TxtLibMax(5)"));
+        EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(9)")), nullptr); // no price, no candidate
         EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("ChkUse(10)")), nullptr); // fed already
         ExpectTextsFit(d);

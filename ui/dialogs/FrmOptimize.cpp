@@ -102,16 +102,6 @@ const QString kCalculating = QStringLiteral("計算しています…");
 // of the old inputs stands beside the new ones; a quicker one replaces them without a blink.
 constexpr int kStaleMs = 300;
 
-// What a library solve reads, copied for its thread: the window's state stays the GUI's.
-AppState SolverCopy(const AppState& s) {
-    AppState c;
-    c.Cow = s.Cow;
-    c.KyuyoTable = s.KyuyoTable;
-    c.CostTable = s.CostTable;
-    c.FoodTable = s.FoodTable;
-    return c;
-}
-
 } // namespace
 
 // Library solves on a thread of their own, the newest question first: asking again stops
@@ -281,16 +271,22 @@ void FrmOptimize::CreateFeedGrid() {
 // A box lies over its cell for good; the cell holds the same text, so that a screen
 // reader going through the table reads the bounds too.
 TextBox* FrmOptimize::BoundBox(Grid* grid, int row, int col, const QString& name, const QString& spoken) {
-    auto* box = new TextBox(this);
+    TextBox* box = NewBoundBox(this, name, spoken);
+    connect(box, &QLineEdit::textChanged, this, [this, grid, row, col](const QString& text) {
+        grid->SetTextMatrix(row, col, text);
+        Solve();
+    });
+    return box;
+}
+
+// Any bound's box, the grids' and the library's alike: Enter in it moves on.
+TextBox* FrmOptimize::NewBoundBox(QWidget* parent, const QString& name, const QString& spoken) {
+    auto* box = new TextBox(parent);
     box->setObjectName(name);
     box->setAccessibleName(spoken);
     box->SetMaxLength(6);
     box->SetCharFilter(TextBox::DigitOrPoint);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(box, &QLineEdit::textChanged, this, [this, grid, row, col](const QString& text) {
-        grid->SetTextMatrix(row, col, text);
-        Solve();
-    });
     box->SetKeyPressHook([this](int ch) {
         if (ch != 13) return false;
         focusNextChild();
@@ -378,7 +374,8 @@ void FrmOptimize::Solve() {
     if (!m_stale->isActive()) m_stale->start(); // from the first of a run of quick edits
     LibraryOptions options = Options();
     options.TimeLimitMs = m_searchLimitMs;
-    m_search->Ask({m_question, SolverCopy(m_state), Bounds(), std::move(options)});
+    // Copied for the solver's thread: the window's state stays the GUI's.
+    m_search->Ask({m_question, LibraryInputs(m_state), Bounds(), std::move(options)});
 }
 
 // The current ration's column and the ratio bounds' cells.
@@ -541,19 +538,9 @@ void FrmOptimize::CreateLibraryPanel() {
         PlaceTwips(c.Use, 60, y, kUseWidth, kRowTwips);
         connect(c.Use, &QCheckBox::toggled, this, &FrmOptimize::Solve);
         auto box = [&](const char* name, const QString& spoken, double left) {
-            auto* b = new TextBox(list);
-            b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(code));
-            b->setAccessibleName(feed + spoken);
-            b->SetMaxLength(6);
-            b->SetCharFilter(TextBox::DigitOrPoint);
-            b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            TextBox* b = NewBoundBox(list, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(code), feed + spoken);
             PlaceTwips(b, left, y, kBoundWidth, kRowTwips);
             connect(b, &QLineEdit::textChanged, this, &FrmOptimize::Solve);
-            b->SetKeyPressHook([this](int ch) {
-                if (ch != 13) return false;
-                focusNextChild();
-                return true;
-            });
             return b;
         };
         c.Min = box("TxtLibMin", QStringLiteral(" 最小 kg"), kMinLeft);

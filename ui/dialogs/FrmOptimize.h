@@ -51,6 +51,7 @@ private:
     void CreateNutrientGrid();
     void CreateFeedGrid();
     TextBox* BoundBox(Grid* grid, int row, int col, const QString& name, const QString& spoken);
+    TextBox* NewBoundBox(QWidget* parent, const QString& name, const QString& spoken);
     void PlaceBoxes();
     OptimizeBounds Bounds() const;
     void Solve();
