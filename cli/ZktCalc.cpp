@@ -51,7 +51,7 @@ struct Command {
     std::vector<int> boundSlots; // slots a feed bound names; each must hold a feed
     std::string library;         // feed file of candidates; empty for none
     LibraryOptions libraryOptions;
-    std::vector<int> libraryCodes; // codes the library options name; each must be a candidate
+    std::vector<int> libraryCodes; // codes the library options name; each must hold a feed
 };
 
 struct UsageError {
@@ -365,6 +365,15 @@ int RunOptimize(const Command& c, std::ostream& out, std::ostream& err) {
                 return 2;
             }
         }
+        // A bound on a feed that cannot be a candidate would be silently without effect.
+        const std::vector<int> candidates = LibraryCandidates(r.Before);
+        for (const auto* bounds : {&c.libraryOptions.Min, &c.libraryOptions.Max})
+            for (const auto& [code, kg] : *bounds)
+                if (std::find(candidates.begin(), candidates.end(), code) == candidates.end()) {
+                    err << "zkt-calc: " << c.library << " の飼料リストの番号 " << code
+                        << " は候補になりません（価格か乾物が 0、または給与飼料と同じ飼料です）\n" << kUsage;
+                    return 2;
+                }
         r.Library = true;
     }
     r.Title = RTrimCtl(r.Title);

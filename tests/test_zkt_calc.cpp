@@ -691,6 +691,8 @@ TEST_F(ZktCalcTest, OptimizeFromALibrary) {
         {{"optimize", sekkei, "7", "--library", food, "--lib-min", "1"}, 2, "--lib-min は 番号=kg で指定します: 1"},
         {{"optimize", sekkei, "7", "--library", food, "--lib-max", "1=-2"}, 2, "--lib-max の値が不適切です: -2"},
         {{"optimize", sekkei, "7", "--library", food, "--lib-min", "9=1"}, 2, "の飼料リストの番号 9 には飼料がありません"},
+        {{"optimize", sekkei, "7", "--library", food, "--lib-min", "3=1"}, 2, "の飼料リストの番号 3 は候補になりません"},
+        {{"optimize", sekkei, "7", "--library", food, "--lib-max", "3=1"}, 2, "の飼料リストの番号 3 は候補になりません"},
         {{"optimize", sekkei, "7", "--library", PathOf("none.zkf")}, 1, "ファイルがありません"},
         {{"optimize", sekkei, "7", "--library", sekkei}, 1, "飼料成分ファイルではありません"},
     };
